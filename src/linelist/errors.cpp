@@ -1,0 +1,42 @@
+#include "errors.h"
+
+#include <cerrno>
+
+namespace nelvo {
+
+ConversionError ConversionError::notAFloat(std::string_view text) {
+  return ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+}
+
+ConversionError ConversionError::notAnInteger(std::string_view text) {
+  return ConversionError("'" + std::string(text) + "' is not a valid integer value");
+}
+
+FileError FileError::fromErrno(int errnoValue) {
+  return FileError(errnoValue, systemErrorMessage(errnoValue));
+}
+
+FileError FileError::readBeyondEnd() { return FileError(kReadBeyondEnd, "Read beyond end of file"); }
+
+FileError FileError::seekBeforeStart() {
+  return FileError(kSeekBeforeStart, "I/O error " + std::to_string(kSeekBeforeStart));
+}
+
+std::string systemErrorMessage(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT:
+    case ENOTDIR:
+      return "The specified file was not found";
+    case EACCES:
+    case EPERM:
+    case EISDIR:  // a folder chosen where a file is expected
+      return "File access denied";
+    case ENOSPC:
+    case EDQUOT:
+      return "Disk full";
+    default:
+      return "I/O error " + std::to_string(errnoValue);
+  }
+}
+
+}  // namespace nelvo

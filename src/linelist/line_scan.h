@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "molecule.h"
+
+namespace nelvo {
+
+// Which value of a line a scan delivers.
+enum class ScanQuantity {
+  Intensities,  // positions 13-23, trimmed, in cm/molecule
+  Energies,     // positions 30-39, untrimmed, in cm-1
+};
+
+struct ScanRequest {
+  double lower = 0.0;  // inclusive wavenumber bounds (cm-1)
+  double upper = 0.0;
+  ScanQuantity quantity = ScanQuantity::Intensities;
+  MoleculeSelection ticked{};  // molecules whose lines are taken
+  double scale = 1.0;          // each delivered value is multiplied by this
+};
+
+// Receives the points of a scan, in file order.
+class PointSink {
+ public:
+  virtual ~PointSink() = default;
+  // molecule is 1..kMoleculeCount; y is the value times the request's scale.
+  virtual void addPoint(int molecule, double x, double y) = 0;
+};
+
+// Scans the reduced line list at path from its first record and delivers every
+// line of a ticked molecule with lower <= wavenumber <= upper to sink; returns
+// how many it delivered. Every record up to the first one above upper has its
+// wavenumber read (the scan stops there: the file is sorted); a line inside the
+// range has its molecule read, and only a ticked line has its value read. A
+// molecule number outside 1..kMoleculeCount is skipped and not counted. A
+// trailing partial record is never read.
+// Throws FileError or ConversionError at the failing record; the points
+// delivered before it stay delivered. The file is closed on every path.
+std::int64_t scanLines(const std::string& path, const ScanRequest& request, PointSink& sink);
+
+}  // namespace nelvo
