@@ -16,7 +16,9 @@ FileError FileError::fromErrno(int errnoValue) {
   return FileError(errnoValue, systemErrorMessage(errnoValue));
 }
 
-FileError FileError::readBeyondEnd() { return FileError(kReadBeyondEnd, "Read beyond end of file"); }
+FileError FileError::readBeyondEnd() {
+  return FileError(kReadBeyondEnd, "Read beyond end of file");
+}
 
 FileError FileError::seekBeforeStart() {
   return FileError(kSeekBeforeStart, "I/O error " + std::to_string(kSeekBeforeStart));

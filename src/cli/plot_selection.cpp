@@ -1,0 +1,59 @@
+#include "plot_selection.h"
+
+#include "linelist/number_text.h"
+
+namespace nelvo::cli {
+
+namespace {
+
+MoleculeSelection parseMolecules(const std::string& list) {
+  MoleculeSelection ticked{};
+  std::size_t start = 0;
+  while (start < list.size()) {
+    std::size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string name = list.substr(start, end - start);
+    bool known = false;
+    for (int molecule = 1; molecule <= kMoleculeCount; ++molecule) {
+      if (name == moleculeName(molecule)) {
+        ticked[molecule - 1] = true;
+        known = true;
+      }
+    }
+    if (!known) throw UsageError("unknown molecule '" + name + "' (use H2O, CO2, O3)");
+    start = end + 1;
+  }
+  return ticked;
+}
+
+ScanQuantity parseQuantity(const std::string& name) {
+  if (name == "intensities") return ScanQuantity::Intensities;
+  if (name == "energies") return ScanQuantity::Energies;
+  throw UsageError("unknown quantity '" + name + "' (use intensities or energies)");
+}
+
+}  // namespace
+
+ScanRequest selectionFromCommandLine(const CommandLine& line, const std::string& path) {
+  ScanRequest request;
+  request.ticked = {true, true, true};
+  if (const std::string* molecules = line.value("--molecules")) {
+    request.ticked = parseMolecules(*molecules);
+  }
+  if (const std::string* quantity = line.value("--quantity")) {
+    request.quantity = parseQuantity(*quantity);
+  }
+  const std::string* from = line.value("--from");
+  const std::string* to = line.value("--to");
+  if (from) request.lower = readFloat(*from);
+  if (to) request.upper = readFloat(*to);
+  if (!from || !to) {
+    LineListRange range;
+    readRange(path, range);
+    if (!from) request.lower = range.nu1;
+    if (!to) request.upper = range.nu2;
+  }
+  return request;
+}
+
+}  // namespace nelvo::cli
