@@ -1,0 +1,196 @@
+#include "linelist/converter.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "linelist/errors.h"
+#include "support/line_list_fixture.h"
+
+namespace nelvo {
+namespace {
+
+using std::string_literals::operator""s;
+using testing::readFile;
+using testing::TempDir;
+
+// A full-width line of the given length whose characters tell their position;
+// position 20 holds a 'D' that the converter must turn into 'E'.
+std::string fullWidth(char tag, std::size_t length = 160) {
+  std::string line;
+  for (std::size_t i = 1; i <= length; ++i) {
+    line += static_cast<char>(i == 20 ? 'D' : i == 1 ? tag : 'a' + static_cast<char>(i % 26));
+  }
+  return line;
+}
+
+// The record a full-width line (without its line end) becomes.
+std::string recordOf(const std::string& line) {
+  std::string record = line.substr(0, 38) + line.substr(123, 6) + "\r\n";
+  record[19] = 'E';
+  return record;
+}
+
+std::vector<std::string> entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ConvertFullWidth, SplitsLinesAndWritesOneRecordPerLongLine) {
+  const std::string a = fullWidth('A'), b = fullWidth('B'), c = fullWidth('C');
+  const std::string a129 = fullWidth('X', 129), short128 = fullWidth('S', 128);
+  std::string crInside = a;
+  crInside.insert(5, "\r");
+  std::string crShort = short128;  // 129 bytes with its CR, 128 characters without
+  crShort.insert(64, "\r");
+  std::string odd = fullWidth('O');
+  odd[3] = '\0';
+  odd[30] = '\xff';
+  odd[125] = '\x80';
+
+  const struct {
+    const char* name;
+    std::string source;
+    std::string expected;
+    std::int64_t converted, skipped;
+  } cases[] = {
+      {"LF", a + "\n" + b + "\n", recordOf(a) + recordOf(b), 2, 0},
+      {"CR LF", a + "\r\n" + b + "\r\n", recordOf(a) + recordOf(b), 2, 0},
+      {"mixed line ends", a + "\r\n" + b + "\n" + c + "\r\n",
+       recordOf(a) + recordOf(b) + recordOf(c), 3, 0},
+      {"no final line end", a + "\n" + b, recordOf(a) + recordOf(b), 2, 0},
+      {"lone CR dropped", crInside + "\n", recordOf(a), 1, 0},
+      {"lone CR does not lengthen a line", crShort + "\r\n", "", 0, 1},
+      {"CR before the end of input", a + "\r", recordOf(a), 1, 0},
+      {"129 characters", a129 + "\r\n", recordOf(a129), 1, 0},
+      {"128 characters", short128 + "\r\n", "", 0, 1},
+      {"short lines skipped", "short\n" + a + "\n\n" + b + "\r\nx", recordOf(a) + recordOf(b), 2,
+       3},
+      {"very long line", fullWidth('L', 5000) + "\n", recordOf(fullWidth('L', 5000)), 1, 0},
+      {"Ctrl-Z after a line end", a + "\r\n\x1a" + b + "\r\n", recordOf(a), 1, 0},
+      {"Ctrl-Z ends a line", a + "\x1a" + b, recordOf(a), 1, 0},
+      {"Ctrl-Z first", "\x1a" + a, "", 0, 0},
+      {"empty", "", "", 0, 0},
+      {"one empty line", "\n", "", 0, 1},
+      {"a CR only", "\r", "", 0, 1},
+      {"bytes copied as they are", odd + "\r\n", recordOf(odd), 1, 0},
+  };
+
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = dir.write("lines.par", c.source);
+    const std::string target = dir.path("lines.par.reduced");
+    const ConversionCount count = convertFullWidth(source, target);
+    EXPECT_EQ(readFile(target), c.expected);
+    EXPECT_EQ(count.converted, c.converted);
+    EXPECT_EQ(count.skipped, c.skipped);
+    EXPECT_EQ(entries(dir.path("")), (std::vector<std::string>{"lines.par", "lines.par.reduced"}));
+  }
+}
+
+// Lines of varied length with CRs, CR LFs and a final Ctrl-Z spread over several
+// read blocks, so line ends and CRs fall on block boundaries.
+TEST(ConvertFullWidth, JoinsLinesAcrossReadBlocks) {
+  std::mt19937 random(2015);
+  std::string source, expected;
+  std::int64_t converted = 0, skipped = 0;
+  while (source.size() < 5'000'000) {
+    const std::size_t length = 100 + random() % 200;
+    std::string line = fullWidth(static_cast<char>('A' + random() % 26), length);
+    std::string raw = line;
+    for (int crs = static_cast<int>(random() % 3); crs > 0; --crs) {
+      raw.insert(random() % (raw.size() + 1), "\r");
+    }
+    source += raw + (random() % 2 ? "\r\n" : "\n");
+    if (length >= 129) {
+      expected += recordOf(line);
+      ++converted;
+    } else {
+      ++skipped;
+    }
+  }
+  source += "\x1a" + fullWidth('Z');
+
+  TempDir dir;
+  const std::string target = dir.path("big.reduced");
+  const ConversionCount count = convertFullWidth(dir.write("big", source), target);
+  EXPECT_EQ(count.converted, converted);
+  EXPECT_EQ(count.skipped, skipped);
+  EXPECT_TRUE(readFile(target) == expected);
+}
+
+TEST(ConvertFullWidth, RerunReplacesTheEarlierOutput) {
+  TempDir dir;
+  const std::string target = dir.path("lines.par.reduced");
+  dir.write("lines.par.reduced", std::string(10000, 'x'));
+  const std::string line = fullWidth('A');
+  const std::string source = dir.write("lines.par", line + "\r\n");
+  convertFullWidth(source, target);
+  convertFullWidth(source, target);
+  EXPECT_EQ(readFile(target), recordOf(line));
+}
+
+// Every failure leaves an earlier output as it was and no temporary file behind.
+TEST(ConvertFullWidth, FailureLeavesTheEarlierOutputAlone) {
+  TempDir dir;
+  const std::string source = dir.write("lines.par", fullWidth('A') + "\n");
+  std::filesystem::create_directory(dir.path("folder"));
+  const struct {
+    const char* name;
+    std::string source, target, message;
+  } cases[] = {
+      {"missing source", dir.path("missing.par"), dir.path("old.reduced"),
+       "The specified file was not found"},
+      {"source is a folder", dir.path("folder"), dir.path("old.reduced"), "File access denied"},
+      {"target is a folder", source, dir.path("folder"), "File access denied"},
+      {"target folder missing", source, dir.path("nowhere/lines.reduced"),
+       "The specified file was not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("old.reduced", "earlier output");
+    try {
+      convertFullWidth(c.source, c.target);
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+    EXPECT_EQ(readFile(dir.path("old.reduced")), "earlier output");
+    EXPECT_EQ(entries(dir.path("")),
+              (std::vector<std::string>{"folder", "lines.par", "old.reduced"}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path("folder")));
+  }
+}
+
+TEST(ConvertFullWidth, UnwritableTargetFolderFailsAndLeavesNothing) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  TempDir dir;
+  const std::string source = dir.write("lines.par", fullWidth('A') + "\n");
+  std::filesystem::create_directory(dir.path("locked"));
+  ::chmod(dir.path("locked").c_str(), 0555);
+  try {
+    convertFullWidth(source, dir.path("locked/lines.reduced"));
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& error) {
+    EXPECT_EQ(std::string(error.what()), "File access denied");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path("locked")));
+}
+
+TEST(ConversionMessage, StatesTheCount) {
+  EXPECT_EQ(conversionMessage(0), "0 lines have been converted.");
+  EXPECT_EQ(conversionMessage(1234567), "1234567 lines have been converted.");
+}
+
+}  // namespace
+}  // namespace nelvo
