@@ -13,13 +13,13 @@ namespace {
 using testing::records;
 using testing::TempDir;
 
-struct Run {
+struct ToolRun {
   int status;
   std::string out;
   std::string err;
 };
 
-Run runTool(const TempDir& dir, const std::string& arguments) {
+ToolRun runTool(const TempDir& dir, const std::string& arguments) {
   const std::string command = std::string("'") + NELVO_TOOL + "' " + arguments + " >'" +
                               dir.path("stdout") + "' 2>'" + dir.path("stderr") + "'";
   const int raw = std::system(command.c_str());
@@ -36,7 +36,7 @@ std::string sample(const TempDir& dir) {
 
 TEST(NelvoTool, RangePrintsBoundsAndCount) {
   TempDir dir;
-  const Run run = runTool(dir, "range " + sample(dir));
+  const ToolRun run = runTool(dir, "range " + sample(dir));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "1000.5 1003.125 4\n");
 }
@@ -59,7 +59,7 @@ TEST(NelvoTool, LinesPrintsTheSelectedLinesAsCsv) {
       {"--count --to ' 1002 '", "3\n"},
   };
   for (const auto& c : cases) {
-    const Run run = runTool(dir, "lines " + file + " " + c.options);
+    const ToolRun run = runTool(dir, "lines " + file + " " + c.options);
     EXPECT_EQ(run.status, 0) << c.options << run.err;
     EXPECT_EQ(run.out, c.expected) << c.options;
   }
@@ -69,7 +69,7 @@ TEST(NelvoTool, ErrorsGiveTheExactTextAndKeepRowsPrinted) {
   TempDir dir;
   const std::string file = dir.write(
       "bad.reduced", records({{.wavenumber = "1"}, {.wavenumber = "2", .intensity = "1.5D-20"}}));
-  Run run = runTool(dir, "lines " + file);
+  ToolRun run = runTool(dir, "lines " + file);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "wavenumber,molecule,value\n1,H2O,1.234e-20\n");
   EXPECT_EQ(run.err, "nelvo: '1.5D-20' is not a valid floating point value\n");
@@ -87,7 +87,7 @@ TEST(NelvoTool, UsageErrorsExitWithTwo) {
   TempDir dir;
   for (const char* arguments : {"", "frobnicate", "range", "lines x --molecules N2",
                                 "lines x --quantity hw", "lines x --from"}) {
-    const Run run = runTool(dir, arguments);
+    const ToolRun run = runTool(dir, arguments);
     EXPECT_EQ(run.status, 2) << arguments;
     EXPECT_NE(run.err.find("usage: nelvo"), std::string::npos) << arguments;
   }
@@ -98,7 +98,7 @@ TEST(NelvoTool, ConvertWritesTheReducedFileAndCountsSkippedLines) {
   TempDir dir;
   const std::string fullLine = std::string(38, '1') + std::string(85, ' ') + "     2" + "tail";
   const std::string source = dir.write("lines.par", fullLine + "\r\nshort line\n" + fullLine);
-  const Run run = runTool(dir, "convert " + source);
+  const ToolRun run = runTool(dir, "convert " + source);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "2 lines have been converted.\n1 lines shorter than 129 characters were skipped.\n");

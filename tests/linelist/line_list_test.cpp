@@ -52,6 +52,8 @@ struct RangeFailure {
   double nu1;
 };
 
+void PrintTo(const RangeFailure& failure, std::ostream* out) { *out << failure.name; }
+
 class ReadRangeFailure : public ::testing::TestWithParam<RangeFailure> {};
 
 TEST_P(ReadRangeFailure, RaisesTheErrorAndKeepsWhatWasRead) {
@@ -72,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ReadRangeFailure,
     ::testing::Values(
         RangeFailure{"Empty", "", "'' is not a valid floating point value", 0, 0.0},
-        RangeFailure{"ShorterThanARecord", "  1000.5   0.1234E-19", "I/O error 131", 0, 1000.5},
+        RangeFailure{"ShorterThanARecord", "      1000.5 0.12", "I/O error 131", 0, 1000.5},
         RangeFailure{"BadFirstWavenumber", records({{.wavenumber = "1,5"}, {}}),
                      "'1,5' is not a valid floating point value", 2, 0.0},
         RangeFailure{"BadLastWavenumber", records({{.wavenumber = "5"}, {.wavenumber = "x7"}}),

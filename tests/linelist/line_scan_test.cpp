@@ -128,6 +128,8 @@ struct ScanFailure {
   std::size_t pointsKept;
 };
 
+void PrintTo(const ScanFailure& failure, std::ostream* out) { *out << failure.name; }
+
 class ScanLinesFailure : public ::testing::TestWithParam<ScanFailure> {};
 
 TEST_P(ScanLinesFailure, StopsAtTheFailingRecordKeepingEarlierPoints) {
