@@ -11,9 +11,10 @@ namespace nelvo {
 // Reads text as a 64-bit float in the strict grammar
 //   spaces* [+|-] digit* ['.' digit*] [(E|e) [+|-] digit*] spaces* <end>
 // where "spaces" are code 32 only. The empty text, spaces only, a sign that ends
-// the text, and anything outside the grammar (',', 'D', tabs, leftovers) fail;
-// a mantissa without digits ("." or "- ") reads as 0. A value too large for a
-// double fails; one too small becomes 0.
+// the text ("-", "  +", "1E-"), and anything outside the grammar (',', 'D', tabs,
+// leftovers) fail; a mantissa without digits ("." or "- ") reads as 0 with its
+// sign, and an exponent without digits ("1E") is ignored. A value too large for a
+// double fails; one too small becomes 0 with its sign.
 // Throws ConversionError "'TEXT' is not a valid floating point value".
 double readFloat(std::string_view text);
 
@@ -35,7 +36,8 @@ std::string_view trimmed(std::string_view text) noexcept;
 // exists, possibly empty; never fails.
 std::string_view positions(std::string_view text, std::size_t first, std::size_t last) noexcept;
 
-// Writes value in the general form with 15 significant digits: fixed notation
+// Writes value in the general form with 15 significant digits (an exact half
+// rounds away from zero: 100000000000000.5 -> "100000000000001"): fixed notation
 // when the rounded value has P digits before the point with -3 <= P <= 15,
 // otherwise "d[.ddd]E[-]x" ("1E-24", "1.5E-5", "1E16"). No '+', no leading
 // zeros in the exponent, no thousands separators; zero of either sign is "0".
