@@ -1,0 +1,29 @@
+#include "viewer/view_refresh.h"
+
+namespace nelvo {
+
+ViewState refreshViewState(const RefreshInput& input) {
+  ViewState state;
+  state.showUndoZoom = input.zoomed;
+  for (int molecule = 1; molecule <= kMoleculeCount; ++molecule) {
+    const auto i = static_cast<std::size_t>(molecule - 1);
+    if (!input.ticked[i]) continue;
+    state.showPlotButton = true;
+    ++state.countSelMol;
+    if (input.quantity == PlotQuantity::Intensities) {
+      state.bars[i] = {true, moleculeName(molecule)};
+    } else if (input.quantity == PlotQuantity::Energies) {
+      state.dots[i] = {true, moleculeName(molecule)};
+    }
+  }
+  state.showTitle = state.showPlotButton;
+  if (input.quantity == PlotQuantity::Intensities) {
+    state.leftAxis = LeftAxisSetup{true, kIntensityCaption, kIntensityFactor};
+  } else if (input.quantity == PlotQuantity::Energies) {
+    state.leftAxis = LeftAxisSetup{false, kEnergyCaption, kEnergyFactor};
+  }
+  state.zoomAllowed = input.countProcessed < kZoomLineLimit;
+  return state;
+}
+
+}  // namespace nelvo
