@@ -15,10 +15,7 @@ int runConvert(const std::vector<std::string>& words) {
   const std::string target = line.positional.size() == 2 ? line.positional[1] : source + ".reduced";
   const ConversionCount count = convertFullWidth(source, target);
   std::printf("%s\n", conversionMessage(count.converted).c_str());
-  if (count.skipped > 0) {
-    std::printf("%lld lines shorter than 129 characters were skipped.\n",
-                static_cast<long long>(count.skipped));
-  }
+  if (count.skipped > 0) std::printf("%s\n", skippedLinesMessage(count.skipped).c_str());
   return 0;
 }
 

@@ -209,4 +209,8 @@ std::string conversionMessage(std::int64_t converted) {
   return std::to_string(converted) + " lines have been converted.";
 }
 
+std::string skippedLinesMessage(std::int64_t skipped) {
+  return std::to_string(skipped) + " lines shorter than 129 characters were skipped.";
+}
+
 }  // namespace nelvo

@@ -23,4 +23,7 @@ ConversionCount convertFullWidth(const std::string& source, const std::string& t
 // "N lines have been converted."
 std::string conversionMessage(std::int64_t converted);
 
+// "N lines shorter than 129 characters were skipped."
+std::string skippedLinesMessage(std::int64_t skipped);
+
 }  // namespace nelvo

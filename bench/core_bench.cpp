@@ -1,0 +1,63 @@
+// The core's reading speed next to a plain block read of the same file:
+//   scan / plain read of a 20-million-record line list (target <= 2x),
+//   conversion / plain read of its full-width source (target <= 3x).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bench_files.h"
+#include "linelist/converter.h"
+#include "linelist/line_scan.h"
+#include "plain_read.h"
+
+namespace nelvo::bench {
+namespace {
+
+constexpr std::int64_t kScanLines = 20'000'000;
+constexpr std::int64_t kConvertLines = 4'000'000;
+
+class CountingSink : public PointSink {
+ public:
+  void addPoint(int, double, double y) override { sum += y; }
+  double sum = 0.0;
+};
+
+void BM_PlainReadReduced(benchmark::State& state) {
+  const std::string path = benchFile("reduced", kScanLines);
+  for (auto _ : state) benchmark::DoNotOptimize(plainRead(path));
+}
+
+void BM_ScanAllIntensities(benchmark::State& state) {
+  const std::string path = benchFile("reduced", kScanLines);
+  ScanRequest request{0.0, 1e9, ScanQuantity::Intensities, {true, true, true}, 1e25};
+  std::int64_t lines = 0;
+  for (auto _ : state) {
+    CountingSink sink;
+    lines = scanLines(path, request, sink);
+    benchmark::DoNotOptimize(sink.sum);
+  }
+  state.counters["lines"] = static_cast<double>(lines);
+}
+
+void BM_PlainReadFullWidth(benchmark::State& state) {
+  const std::string path = benchFile("full", kConvertLines);
+  for (auto _ : state) benchmark::DoNotOptimize(plainRead(path));
+}
+
+void BM_ConvertFullWidth(benchmark::State& state) {
+  const std::string path = benchFile("full", kConvertLines);
+  const std::string target = path + ".reduced";
+  for (auto _ : state) benchmark::DoNotOptimize(convertFullWidth(path, target).converted);
+  std::remove(target.c_str());
+}
+
+BENCHMARK(BM_PlainReadReduced)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ScanAllIntensities)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PlainReadFullWidth)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ConvertFullWidth)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+}  // namespace nelvo::bench
+
+BENCHMARK_MAIN();
