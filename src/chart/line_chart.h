@@ -22,8 +22,7 @@ enum class SeriesStyle {
 enum class ChartAxisId { Left, Bottom };
 
 class SeriesPlottable;
-class LegendTitleItem;
-class AxisCaptionLayerable;
+class AxisCaption;
 
 // A chart of point series on a bottom (x) axis and a left (value) axis, with a two-line title,
 // a legend at the right of the plot and mouse gestures:
@@ -149,16 +148,21 @@ class LineChart : public QCustomPlot {
   QCPAxis* axis(ChartAxisId id) const;
   AxisScale& scale(ChartAxisId id);
   const AxisScale& scale(ChartAxisId id) const;
+  // Changed state shows at the next turn of the event loop.
+  void requestReplot();
   void prepareForDraw();
   void applyAutomaticScaling();
+  void applyAutomaticScaling(ChartAxisId id, QCPRange dataRange, bool found);
   void updateLayoutElements();
   void rebuildLegend();
   void saveScalesOnce();
+  void setManualRange(ChartAxisId id, const QCPRange& range);
   bool isInPlotAreaOrOnAxis(QPointF pos) const;
+  bool isOnLegend(QPointF pos) const;
   void scrollTo(QPointF pos);
-  void showZoomRectangle(QPointF from, QPointF to);
-  void hideZoomRectangle();
-  QString tickLabel(ChartAxisId axis, double value) const;
+  void zoomTo(QPointF from, QPointF to);
+  void updateZoomRectangle(QPointF to);
+  QString tickLabel(ChartAxisId id, double value) const;
 
   std::vector<SeriesPlottable*> series_;  // owned by QCustomPlot
   AxisScale leftScale_;
@@ -166,21 +170,24 @@ class LineChart : public QCustomPlot {
   std::optional<SavedScales> savedScales_;
   AxisLabelHook labelHook_;
   bool zoomAllowed_ = true;
-  int legendMaxRows_ = 1 << 30;
-  bool legendDirty_ = true;
-  std::vector<int> legendSeries_;  // series index of each legend row, as built
   QString titleLines_[2];
   bool titleVisible_ = true;
+  QString legendTitleText_;
+  int legendMaxRows_;
+  bool legendDirty_ = true;
+  std::vector<int> legendSeries_;  // the series index of each legend row
+  bool layoutBuilt_ = false;
+  bool layoutHasTitle_ = false;
+  bool layoutHasLegend_ = false;
   QCPTextElement* title_ = nullptr;
-  LegendTitleItem* legendTitle_ = nullptr;
-  AxisCaptionLayerable* leftCaption_ = nullptr;
+  QCPLayoutGrid* legendColumn_ = nullptr;  // the legend above an empty stretch
+  AxisCaption* leftCaption_ = nullptr;
   QCPItemRect* zoomRectangle_ = nullptr;
   Drag drag_ = Drag::None;
   QPointF dragStart_;
   QCPRange dragStartBottom_;
   QCPRange dragStartLeft_;
-
-  friend class HookedTickerAccess;
+  bool replotRequested_ = false;
 };
 
 }  // namespace nelvo

@@ -1,0 +1,592 @@
+#include "chart/line_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "chart/axis_caption.h"
+#include "chart/axis_label_text.h"
+#include "chart/chart_image_writer.h"
+#include "chart/labelled_ticker.h"
+#include "chart/legend_title_item.h"
+#include "chart/series_plottable.h"
+
+namespace nelvo {
+namespace {
+
+constexpr double kGestureThreshold = 16;  // pixels a zoom drag must exceed in both directions
+constexpr double kWheelShare = 0.03;      // share of the value axis's span per wheel notch
+constexpr double kWheelNotch = 120;       // angle delta of one wheel notch
+constexpr double kBarelyStretch = 1e-4;   // stretch factor of layout cells kept at their minimum
+const QColor kZoomRectangleColor(192, 192, 192);  // silver
+
+// The range moved by a share of its span; on a logarithmic axis the share of its span in
+// logarithmic units, so the range keeps its ratio.
+QCPRange shifted(const QCPAxis& axis, const QCPRange& range, double share) {
+  if (axis.scaleType() == QCPAxis::stLogarithmic) {
+    const double factor = std::pow(range.upper / range.lower, share);
+    return QCPRange(range.lower * factor, range.upper * factor);
+  }
+  const double offset = range.size() * share;
+  return QCPRange(range.lower + offset, range.upper + offset);
+}
+
+// A zero-width automatic range opened a little around its value.
+QCPRange widenedLinear(double value) {
+  const double delta = value == 0 ? 1.0 : std::fabs(value) * 1e-3;
+  return QCPRange(value - delta, value + delta);
+}
+
+void takeFrom(QCPLayoutGrid* grid, QCPLayoutElement* element) {
+  if (element->layout() == grid) grid->take(element);
+}
+
+}  // namespace
+
+LineChart::LineChart(QWidget* parent)
+    : QCustomPlot(parent), legendMaxRows_(std::numeric_limits<int>::max()) {
+  setAutoAddPlottableToLegend(false);
+  setInteractions(QCP::Interactions());
+  setBackground(Qt::white);
+
+  QCPAxisRect* plotArea = xAxis->axisRect();
+  // No minimum on the left, so the left axis's padding (which holds its caption) is outermost.
+  plotArea->setMinimumMargins(QMargins(0, 15, 15, 15));
+  auto labeller = [this](ChartAxisId id) {
+    return [this, id](double value) { return tickLabel(id, value); };
+  };
+  xAxis->setTicker(QSharedPointer<QCPAxisTicker>(
+      new LabelledTicker<QCPAxisTicker>(labeller(ChartAxisId::Bottom))));
+  yAxis->setTicker(QSharedPointer<QCPAxisTicker>(
+      new LabelledTicker<QCPAxisTicker>(labeller(ChartAxisId::Left))));
+  leftCaption_ = new AxisCaption(yAxis);
+
+  title_ = new QCPTextElement(this, QString(), font());
+  title_->setSelectable(false);
+
+  // The legend stands in its own column at the right of the plot, above an empty stretch so it
+  // keeps its own height. Adopted once by the plot layout so the plot owns it when taken out.
+  plotArea->insetLayout()->take(legend);
+  legend->setBrush(Qt::white);
+  legend->setBorderPen(QPen(Qt::black, 0));
+  legend->setIconSize(18, 11);
+  legend->setSelectableParts(QCPLegend::spNone);
+  legendColumn_ = new QCPLayoutGrid;
+  plotLayout()->addElement(0, 1, legendColumn_);
+  legendColumn_->addElement(0, 0, legend);
+  legendColumn_->expandTo(2, 1);
+  legendColumn_->setRowStretchFactors({kBarelyStretch, 1.0});
+  legendColumn_->setMargins(QMargins(0, 15, 10, 0));
+
+  zoomRectangle_ = new QCPItemRect(this);
+  zoomRectangle_->setLayer(QStringLiteral("overlay"));
+  zoomRectangle_->setClipToAxisRect(false);
+  zoomRectangle_->setSelectable(false);
+  zoomRectangle_->topLeft->setType(QCPItemPosition::ptAbsolute);
+  zoomRectangle_->bottomRight->setType(QCPItemPosition::ptAbsolute);
+  zoomRectangle_->setPen(QPen(kZoomRectangleColor, 0));
+  zoomRectangle_->setBrush(Qt::NoBrush);
+  zoomRectangle_->setVisible(false);
+
+  connect(this, &QCustomPlot::beforeReplot, this, &LineChart::prepareForDraw);
+  updateLayoutElements();
+}
+
+LineChart::~LineChart() = default;
+
+// ---- series ----
+
+SeriesPlottable* LineChart::series(int index) const {
+  if (index < 0 || index >= static_cast<int>(series_.size())) return nullptr;
+  return series_[static_cast<std::size_t>(index)];
+}
+
+int LineChart::addSeries(SeriesStyle style, QColor color) {
+  series_.push_back(new SeriesPlottable(xAxis, yAxis, style, color));
+  return static_cast<int>(series_.size()) - 1;
+}
+
+int LineChart::seriesCount() const {
+  return static_cast<int>(series_.size());
+}
+
+void LineChart::clearSeries(int index) {
+  if (SeriesPlottable* s = series(index); s && !s->points().empty()) {
+    s->points().clear();
+    requestReplot();
+  }
+}
+
+void LineChart::addPoint(int index, double x, double y) {
+  if (SeriesPlottable* s = series(index)) {
+    s->points().append(x, y);
+    if (!replotRequested_) requestReplot();
+  }
+}
+
+std::int64_t LineChart::pointCount(int index) const {
+  const SeriesPlottable* s = series(index);
+  return s ? s->points().size() : 0;
+}
+
+void LineChart::setSeriesLegendText(int index, const QString& text) {
+  if (SeriesPlottable* s = series(index); s && s->name() != text) {
+    s->setName(text);
+    requestReplot();
+  }
+}
+
+QString LineChart::seriesLegendText(int index) const {
+  const SeriesPlottable* s = series(index);
+  return s ? s->name() : QString();
+}
+
+void LineChart::setSeriesListedInLegend(int index, bool listed) {
+  if (SeriesPlottable* s = series(index); s && s->isListedInLegend() != listed) {
+    s->setListedInLegend(listed);
+    legendDirty_ = true;
+    requestReplot();
+  }
+}
+
+bool LineChart::isSeriesListedInLegend(int index) const {
+  const SeriesPlottable* s = series(index);
+  return s && s->isListedInLegend();
+}
+
+void LineChart::setSeriesTransparency(int index, int percent) {
+  percent = std::clamp(percent, 0, 100);
+  if (SeriesPlottable* s = series(index); s && s->transparency() != percent) {
+    s->setTransparency(percent);
+    requestReplot();
+  }
+}
+
+int LineChart::seriesTransparency(int index) const {
+  const SeriesPlottable* s = series(index);
+  return s ? s->transparency() : 0;
+}
+
+// ---- title and legend ----
+
+void LineChart::setTitleLine(int line, const QString& text) {
+  if (line < 0 || line > 1 || titleLines_[line] == text) return;
+  titleLines_[line] = text;
+  requestReplot();
+}
+
+QString LineChart::titleLine(int line) const {
+  return line >= 0 && line <= 1 ? titleLines_[line] : QString();
+}
+
+void LineChart::setTitleVisible(bool visible) {
+  if (titleVisible_ == visible) return;
+  titleVisible_ = visible;
+  requestReplot();
+}
+
+bool LineChart::isTitleVisible() const {
+  return titleVisible_;
+}
+
+void LineChart::setLegendTitle(const QString& title) {
+  if (legendTitleText_ == title) return;
+  legendTitleText_ = title;
+  legendDirty_ = true;
+  requestReplot();
+}
+
+QString LineChart::legendTitle() const {
+  return legendTitleText_;
+}
+
+void LineChart::setLegendMaxRows(int maxRows) {
+  maxRows = std::max(maxRows, 0);
+  if (legendMaxRows_ == maxRows) return;
+  legendMaxRows_ = maxRows;
+  legendDirty_ = true;
+  requestReplot();
+}
+
+int LineChart::legendMaxRows() const {
+  return legendMaxRows_;
+}
+
+int LineChart::legendItemAt(QPoint widgetPos) const {
+  if (!layoutHasLegend_) return -1;
+  for (std::size_t row = 0; row < legendSeries_.size(); ++row) {
+    const QCPAbstractLegendItem* item = legend->item(static_cast<int>(row) + 1);
+    if (item && item->outerRect().contains(widgetPos)) return static_cast<int>(row);
+  }
+  return -1;
+}
+
+QString LineChart::legendItemText(int item) const {
+  if (item < 0 || item >= static_cast<int>(legendSeries_.size())) return QString();
+  return seriesLegendText(legendSeries_[static_cast<std::size_t>(item)]);
+}
+
+void LineChart::rebuildLegend() {
+  legend->clearItems();
+  legend->addItem(new LegendTitleItem(legend, legendTitleText_));
+  legendSeries_.clear();
+  for (std::size_t i = 0; i < series_.size(); ++i) {
+    if (!series_[i]->isListedInLegend()) continue;
+    if (static_cast<int>(legendSeries_.size()) >= legendMaxRows_) break;
+    legend->addItem(new QCPPlottableLegendItem(legend, series_[i]));
+    legendSeries_.push_back(static_cast<int>(i));
+  }
+  legendDirty_ = false;
+}
+
+void LineChart::updateLayoutElements() {
+  if (legendDirty_) rebuildLegend();
+  QString titleText = titleLines_[0];
+  if (!titleLines_[1].isEmpty()) titleText += QLatin1Char('\n') + titleLines_[1];
+  title_->setText(titleText);
+  const bool wantTitle = titleVisible_ && !titleText.isEmpty();
+  const bool wantLegend = !legendSeries_.empty();
+  if (layoutBuilt_ && wantTitle == layoutHasTitle_ && wantLegend == layoutHasLegend_) return;
+
+  QCPLayoutGrid* grid = plotLayout();
+  QCPAxisRect* plotArea = xAxis->axisRect();
+  takeFrom(grid, title_);
+  takeFrom(grid, plotArea);
+  takeFrom(grid, legendColumn_);
+  grid->simplify();
+  int row = 0;
+  if (wantTitle) grid->addElement(row++, 0, title_);
+  grid->addElement(row, 0, plotArea);
+  if (wantLegend) {
+    grid->addElement(row, 1, legendColumn_);
+    grid->setColumnStretchFactors({1.0, kBarelyStretch});
+  }
+  title_->setVisible(wantTitle);
+  legendColumn_->setVisible(wantLegend);
+  layoutBuilt_ = true;
+  layoutHasTitle_ = wantTitle;
+  layoutHasLegend_ = wantLegend;
+}
+
+// ---- axes ----
+
+QCPAxis* LineChart::axis(ChartAxisId id) const {
+  return id == ChartAxisId::Left ? yAxis : xAxis;
+}
+
+LineChart::AxisScale& LineChart::scale(ChartAxisId id) {
+  return id == ChartAxisId::Left ? leftScale_ : bottomScale_;
+}
+
+const LineChart::AxisScale& LineChart::scale(ChartAxisId id) const {
+  return id == ChartAxisId::Left ? leftScale_ : bottomScale_;
+}
+
+void LineChart::setAxisCaption(ChartAxisId id, const QString& caption) {
+  if (axisCaption(id) == caption) return;
+  if (id == ChartAxisId::Left)
+    leftCaption_->setText(caption);
+  else
+    xAxis->setLabel(caption);
+  requestReplot();
+}
+
+QString LineChart::axisCaption(ChartAxisId id) const {
+  return id == ChartAxisId::Left ? leftCaption_->text() : xAxis->label();
+}
+
+void LineChart::setLeftAxisLogarithmic(bool logarithmic) {
+  if (isLeftAxisLogarithmic() == logarithmic) return;
+  const auto labeller = [this](double value) { return tickLabel(ChartAxisId::Left, value); };
+  if (logarithmic) {
+    auto ticker = QSharedPointer<LabelledTicker<QCPAxisTickerLog>>::create(labeller);
+    ticker->setLogBase(10);
+    ticker->setSubTickCount(8);
+    yAxis->setScaleType(QCPAxis::stLogarithmic);
+    yAxis->setTicker(ticker);
+  } else {
+    yAxis->setScaleType(QCPAxis::stLinear);
+    yAxis->setTicker(QSharedPointer<LabelledTicker<QCPAxisTicker>>::create(labeller));
+  }
+  requestReplot();
+}
+
+bool LineChart::isLeftAxisLogarithmic() const {
+  return yAxis->scaleType() == QCPAxis::stLogarithmic;
+}
+
+void LineChart::setAxisAutomatic(ChartAxisId id, bool automaticMinimum, bool automaticMaximum) {
+  AxisScale& s = scale(id);
+  if (s.automaticMinimum == automaticMinimum && s.automaticMaximum == automaticMaximum) return;
+  s.automaticMinimum = automaticMinimum;
+  s.automaticMaximum = automaticMaximum;
+  requestReplot();
+}
+
+bool LineChart::isAxisMinimumAutomatic(ChartAxisId id) const {
+  return scale(id).automaticMinimum;
+}
+
+bool LineChart::isAxisMaximumAutomatic(ChartAxisId id) const {
+  return scale(id).automaticMaximum;
+}
+
+double LineChart::axisMinimum(ChartAxisId id) const {
+  return axis(id)->range().lower;
+}
+
+double LineChart::axisMaximum(ChartAxisId id) const {
+  return axis(id)->range().upper;
+}
+
+void LineChart::setAxisLimits(ChartAxisId id, double minimum, double maximum) {
+  if (!(minimum < maximum)) return;
+  if (id == ChartAxisId::Left && isLeftAxisLogarithmic() && !(minimum > 0)) return;
+  setManualRange(id, QCPRange(minimum, maximum));
+  requestReplot();
+}
+
+void LineChart::setManualRange(ChartAxisId id, const QCPRange& range) {
+  axis(id)->setRange(range);
+  scale(id) = AxisScale{false, false, {}};
+}
+
+void LineChart::setAxisLabelHook(AxisLabelHook hook) {
+  labelHook_ = std::move(hook);
+  requestReplot();
+}
+
+QString LineChart::tickLabel(ChartAxisId id, double value) const {
+  const QString text = axisLabelText(value, QLocale());
+  if (!labelHook_) return text;
+  try {
+    return labelHook_(id, text);
+  } catch (...) {
+    // A label is drawn inside a paint; nothing may escape it.
+    return text;
+  }
+}
+
+void LineChart::applyAutomaticScaling() {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  double minX = inf, maxX = -inf, minY = inf, maxY = -inf;
+  for (const SeriesPlottable* s : series_) {
+    const PointStore& points = s->points();
+    if (points.empty()) continue;
+    minX = std::min(minX, points.minX());
+    maxX = std::max(maxX, points.maxX());
+    // A stick rises from 0, so its series counts 0 in the minimum.
+    minY = std::min({minY, points.minY(), s->style() == SeriesStyle::Sticks ? 0.0 : inf});
+    maxY = std::max(maxY, points.maxY());
+  }
+  const bool found = minX <= maxX;
+
+  QCPRange bottom(minX, maxX);
+  if (found && bottom.lower == bottom.upper) bottom = widenedLinear(bottom.lower);
+  applyAutomaticScaling(ChartAxisId::Bottom, bottom, found);
+
+  QCPRange left(minY, maxY);
+  if (isLeftAxisLogarithmic()) {
+    // A minimum of 0 or below starts the axis at 1, the first power of ten a stick rises from.
+    if (left.lower <= 0) left.lower = 1;
+    if (left.upper <= left.lower)
+      left = left.lower == 1 ? QCPRange(1, 10)
+                             : QCPRange(left.lower / std::sqrt(10.0), left.lower * std::sqrt(10.0));
+  } else if (found && left.lower == left.upper) {
+    left = widenedLinear(left.lower);
+  }
+  applyAutomaticScaling(ChartAxisId::Left, left, found);
+}
+
+void LineChart::applyAutomaticScaling(ChartAxisId id, QCPRange dataRange, bool found) {
+  const AxisScale& s = scale(id);
+  if (!found || (!s.automaticMinimum && !s.automaticMaximum)) return;
+  QCPRange range = axis(id)->range();
+  if (s.automaticMinimum) range.lower = dataRange.lower;
+  if (s.automaticMaximum) range.upper = dataRange.upper;
+  if (range.lower < range.upper) axis(id)->setRange(range);
+}
+
+// ---- drawing ----
+
+void LineChart::requestReplot() {
+  replotRequested_ = true;
+  replot(rpQueuedReplot);
+}
+
+void LineChart::prepareForDraw() {
+  replotRequested_ = false;
+  applyAutomaticScaling();
+  updateLayoutElements();
+  if (auto log = yAxis->ticker().dynamicCast<QCPAxisTickerLog>()) {
+    // A label per power of ten while they fit, every few decades on a tall range.
+    const int plotHeight = xAxis->axisRect()->height() > 0 ? xAxis->axisRect()->height() : height();
+    log->setTickCount(std::max(2, plotHeight / 25));
+  }
+}
+
+QImage LineChart::renderImage() {
+  prepareForDraw();
+  return toPixmap().toImage();
+}
+
+void LineChart::saveImage(const QString& path) {
+  writeChartImage(renderImage(), path);
+}
+
+// ---- gestures ----
+
+bool LineChart::isOnLegend(QPointF pos) const {
+  return layoutHasLegend_ && legend->outerRect().contains(pos.toPoint());
+}
+
+bool LineChart::isInPlotAreaOrOnAxis(QPointF pos) const {
+  const QCPAxisRect* plotArea = xAxis->axisRect();
+  const QRectF plot(plotArea->rect());
+  const QRectF outer(plotArea->outerRect());
+  const double x = pos.x();
+  const double y = pos.y();
+  const bool withinX = x >= plot.left() && x <= plot.right();
+  const bool withinY = y >= plot.top() && y <= plot.bottom();
+  const bool onLeftAxis = withinY && x >= outer.left() && x < plot.left();
+  const bool onBottomAxis = withinX && y > plot.bottom() && y <= outer.bottom();
+  return (withinX && withinY) || onLeftAxis || onBottomAxis;
+}
+
+void LineChart::saveScalesOnce() {
+  if (savedScales_) return;
+  savedScales_ =
+      SavedScales{{leftScale_.automaticMinimum, leftScale_.automaticMaximum, yAxis->range()},
+                  {bottomScale_.automaticMinimum, bottomScale_.automaticMaximum, xAxis->range()}};
+}
+
+void LineChart::undoZoom() {
+  if (savedScales_) {
+    leftScale_ = savedScales_->left;
+    bottomScale_ = savedScales_->bottom;
+    yAxis->setRange(savedScales_->left.range);
+    xAxis->setRange(savedScales_->bottom.range);
+    savedScales_.reset();
+  }
+  emit zoomUndone();
+  replot();
+}
+
+void LineChart::setZoomAllowed(bool allowed) {
+  zoomAllowed_ = allowed;
+}
+
+bool LineChart::isZoomAllowed() const {
+  return zoomAllowed_;
+}
+
+void LineChart::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  const QPointF pos = event->position();
+  const int item = legendItemAt(pos.toPoint());
+  if (item >= 0) {
+    emit legendItemPressed(item);
+    return;
+  }
+  if (drag_ != Drag::None || isOnLegend(pos) || !isInPlotAreaOrOnAxis(pos)) return;
+  if (event->button() == Qt::LeftButton && zoomAllowed_) {
+    drag_ = Drag::Zoom;
+  } else if (event->button() == Qt::RightButton) {
+    drag_ = Drag::Scroll;
+    dragStartBottom_ = xAxis->range();
+    dragStartLeft_ = yAxis->range();
+  } else {
+    return;
+  }
+  dragStart_ = pos;
+}
+
+void LineChart::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click is a press like any other.
+  mousePressEvent(event);
+}
+
+void LineChart::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  if (drag_ == Drag::Zoom)
+    updateZoomRectangle(event->position());
+  else if (drag_ == Drag::Scroll)
+    scrollTo(event->position());
+}
+
+void LineChart::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  if (drag_ == Drag::Zoom && event->button() == Qt::LeftButton) {
+    drag_ = Drag::None;
+    zoomRectangle_->setVisible(false);
+    layer(QStringLiteral("overlay"))->replot();
+    const QPointF end = event->position();
+    const double dx = end.x() - dragStart_.x();
+    const double dy = end.y() - dragStart_.y();
+    if (!zoomAllowed_ || std::fabs(dx) <= kGestureThreshold || std::fabs(dy) <= kGestureThreshold)
+      return;
+    if (dx > 0)
+      zoomTo(dragStart_, end);
+    else
+      undoZoom();
+  } else if (drag_ == Drag::Scroll && event->button() == Qt::RightButton) {
+    drag_ = Drag::None;
+  }
+}
+
+void LineChart::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  const double notches = event->angleDelta().y() / kWheelNotch;
+  if (notches == 0) return;
+  saveScalesOnce();
+  setManualRange(ChartAxisId::Left, shifted(*yAxis, yAxis->range(), kWheelShare * notches));
+  requestReplot();
+}
+
+void LineChart::updateZoomRectangle(QPointF to) {
+  if (!zoomAllowed_) return;
+  zoomRectangle_->topLeft->setCoords(std::min(dragStart_.x(), to.x()),
+                                     std::min(dragStart_.y(), to.y()));
+  zoomRectangle_->bottomRight->setCoords(std::max(dragStart_.x(), to.x()),
+                                         std::max(dragStart_.y(), to.y()));
+  zoomRectangle_->setVisible(true);
+  layer(QStringLiteral("overlay"))->replot();
+}
+
+void LineChart::zoomTo(QPointF from, QPointF to) {
+  // The rectangle is clipped to the plot area: a drag that starts on an axis zooms into the plot.
+  const QRect plot = xAxis->axisRect()->rect();
+  const auto clampX = [&](double x) {
+    return std::clamp(x, double(plot.left()), double(plot.left() + plot.width()));
+  };
+  const auto clampY = [&](double y) {
+    return std::clamp(y, double(plot.top()), double(plot.top() + plot.height()));
+  };
+  const QCPRange bottom(xAxis->pixelToCoord(clampX(std::min(from.x(), to.x()))),
+                        xAxis->pixelToCoord(clampX(std::max(from.x(), to.x()))));
+  const QCPRange left(yAxis->pixelToCoord(clampY(std::max(from.y(), to.y()))),
+                      yAxis->pixelToCoord(clampY(std::min(from.y(), to.y()))));
+  if (!(bottom.lower < bottom.upper) || !(left.lower < left.upper)) return;
+  saveScalesOnce();
+  setManualRange(ChartAxisId::Bottom, bottom);
+  setManualRange(ChartAxisId::Left, left);
+  emit zoomed();
+  replot();
+}
+
+void LineChart::scrollTo(QPointF pos) {
+  const QRect plot = xAxis->axisRect()->rect();
+  if (plot.width() <= 0 || plot.height() <= 0) return;
+  // The content follows the mouse: moving right shows smaller x, moving down larger values.
+  const QCPRange bottom =
+      shifted(*xAxis, dragStartBottom_, -(pos.x() - dragStart_.x()) / plot.width());
+  const QCPRange left = shifted(*yAxis, dragStartLeft_, (pos.y() - dragStart_.y()) / plot.height());
+  if (bottom == xAxis->range() && left == yAxis->range()) return;
+  saveScalesOnce();
+  setManualRange(ChartAxisId::Bottom, bottom);
+  setManualRange(ChartAxisId::Left, left);
+  emit scrolled();
+  requestReplot();
+}
+
+}  // namespace nelvo

@@ -1,0 +1,117 @@
+#include "chart/point_store.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace nelvo {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Random access over the chunked points, so the standard algorithms sort and search in place.
+class ChunkIterator {
+ public:
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = ChartPoint;
+  using difference_type = std::int64_t;
+  using pointer = ChartPoint*;
+  using reference = ChartPoint&;
+
+  ChunkIterator() = default;
+  ChunkIterator(const std::vector<std::unique_ptr<ChartPoint[]>>* chunks, std::int64_t index)
+      : chunks_(chunks), index_(index) {}
+
+  reference operator*() const { return (*this)[0]; }
+  pointer operator->() const { return &**this; }
+  reference operator[](difference_type n) const {
+    const std::int64_t i = index_ + n;
+    return (*chunks_)[static_cast<std::size_t>(i >> PointStore::kChunkBits)]
+                     [i & (PointStore::kChunkSize - 1)];
+  }
+  ChunkIterator& operator++() { return ++index_, *this; }
+  ChunkIterator operator++(int) { return {chunks_, index_++}; }
+  ChunkIterator& operator--() { return --index_, *this; }
+  ChunkIterator operator--(int) { return {chunks_, index_--}; }
+  ChunkIterator& operator+=(difference_type n) { return index_ += n, *this; }
+  ChunkIterator& operator-=(difference_type n) { return index_ -= n, *this; }
+  friend ChunkIterator operator+(ChunkIterator it, difference_type n) { return it += n; }
+  friend ChunkIterator operator+(difference_type n, ChunkIterator it) { return it += n; }
+  friend ChunkIterator operator-(ChunkIterator it, difference_type n) { return it -= n; }
+  friend difference_type operator-(const ChunkIterator& a, const ChunkIterator& b) {
+    return a.index_ - b.index_;
+  }
+  friend bool operator==(const ChunkIterator& a, const ChunkIterator& b) {
+    return a.index_ == b.index_;
+  }
+  friend auto operator<=>(const ChunkIterator& a, const ChunkIterator& b) {
+    return a.index_ <=> b.index_;
+  }
+
+ private:
+  const std::vector<std::unique_ptr<ChartPoint[]>>* chunks_ = nullptr;
+  std::int64_t index_ = 0;
+};
+
+}  // namespace
+
+PointStore::PointStore() {
+  resetExtrema();
+}
+
+PointStore::~PointStore() = default;
+
+void PointStore::resetExtrema() {
+  lastX_ = -kInfinity;
+  minX_ = kInfinity;
+  maxX_ = -kInfinity;
+  minY_ = kInfinity;
+  maxY_ = -kInfinity;
+}
+
+void PointStore::addChunk() {
+  // Default-initialised: the memory is only touched as points are written.
+  chunks_.push_back(std::unique_ptr<ChartPoint[]>(new ChartPoint[kChunkSize]));
+}
+
+void PointStore::clear() {
+  chunks_.clear();
+  chunks_.shrink_to_fit();
+  size_ = 0;
+  sorted_ = true;
+  resetExtrema();
+  ++generation_;
+  pyramid_.clear();
+}
+
+void PointStore::sortByX() {
+  ChunkIterator first(&chunks_, 0);
+  std::stable_sort(first, first + size_,
+                   [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
+  sorted_ = true;
+  ++generation_;
+}
+
+void PointStore::prepare() {
+  if (!sorted_) sortByX();
+  pyramid_.update(*this);
+}
+
+std::int64_t PointStore::lowerBound(double x) const {
+  ChunkIterator first(&chunks_, 0);
+  return std::partition_point(first, first + size_, [x](const ChartPoint& p) { return p.x < x; }) -
+         first;
+}
+
+std::int64_t PointStore::upperBound(double x) const {
+  ChunkIterator first(&chunks_, 0);
+  return std::partition_point(first, first + size_, [x](const ChartPoint& p) { return p.x <= x; }) -
+         first;
+}
+
+std::int64_t PointStore::memoryBytes() const {
+  return static_cast<std::int64_t>(chunks_.size()) * kChunkSize *
+             static_cast<std::int64_t>(sizeof(ChartPoint)) +
+         pyramid_.memoryBytes();
+}
+
+}  // namespace nelvo
