@@ -11,5 +11,7 @@ namespace nelvo::cli {
 int runRange(const std::vector<std::string>& words);
 int runLines(const std::vector<std::string>& words);
 int runConvert(const std::vector<std::string>& words);
+// Renders the chart the viewer shows into an image file (needs the GUI build).
+int runPlot(const std::vector<std::string>& words);
 
 }  // namespace nelvo::cli

@@ -15,19 +15,31 @@ constexpr const char* kUsage =
     "       nelvo lines FILE [--from NU] [--to NU] [--molecules LIST]\n"
     "                        [--quantity intensities|energies] [--count]\n"
     "       nelvo convert SOURCE [OUTPUT]\n"
+#ifdef NELVO_WITH_PLOT
+    "       nelvo plot FILE --out IMAGE [--from NU] [--to NU] [--molecules LIST]\n"
+    "                       [--quantity intensities|energies] [--size WxH]\n"
+#endif
     "       nelvo --help | --version\n"
     "\n"
     "range    prints the first and last wavenumber and the record count\n"
     "lines    prints the lines a plot would draw as CSV: wavenumber,molecule,value\n"
     "         (LIST is comma-separated from H2O,CO2,O3; default all; values are\n"
     "         intensities in cm/molecule or lower-level energies in cm-1)\n"
-    "convert  makes a reduced line list (default OUTPUT: SOURCE.reduced)\n";
+    "convert  makes a reduced line list (default OUTPUT: SOURCE.reduced)\n"
+#ifdef NELVO_WITH_PLOT
+    "plot     renders the viewer's chart of those lines, 696x441 unless --size says\n"
+    "         otherwise, in the format of IMAGE's extension (.bmp, .png, ...)\n"
+#endif
+    ;
 
 int dispatch(const std::string& command, const std::vector<std::string>& words) {
   using namespace nelvo::cli;
   if (command == "range") return runRange(words);
   if (command == "lines") return runLines(words);
   if (command == "convert") return runConvert(words);
+#ifdef NELVO_WITH_PLOT
+  if (command == "plot") return runPlot(words);
+#endif
   throw UsageError("unknown command '" + command + "'");
 }
 

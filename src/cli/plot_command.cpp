@@ -1,0 +1,78 @@
+#include <QApplication>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "command_line.h"
+#include "commands.h"
+#include "linelist/number_text.h"
+#include "plot_selection.h"
+#include "ui/main_tee.h"
+
+namespace nelvo::cli {
+
+namespace {
+
+// The window's prompts when nobody is there to answer: the line list comes
+// from the command line, and a message or an error ends the command.
+class CommandPrompts : public UserPrompts {
+ public:
+  std::optional<QString> askOpenFile(const FileRequest&) override { return std::nullopt; }
+  std::optional<QString> askSaveFile(const FileRequest&) override { return std::nullopt; }
+  void showMessage(const QString&, const QString& text) override {
+    throw std::runtime_error(text.toStdString());
+  }
+  void showError(const QString& text) override { throw std::runtime_error(text.toStdString()); }
+  void showFatalError(const QString& text) override {
+    throw std::runtime_error(text.toStdString());
+  }
+};
+
+QSize parseSize(const std::string& text) {
+  const std::size_t x = text.find('x');
+  int width = 0;
+  int height = 0;
+  if (x == std::string::npos || !tryReadInteger(text.substr(0, x), width) ||
+      !tryReadInteger(text.substr(x + 1), height) || width < 1 || height < 1 || width > 20000 ||
+      height > 20000) {
+    throw UsageError("--size takes WIDTHxHEIGHT, e.g. 696x441");
+  }
+  return {width, height};
+}
+
+}  // namespace
+
+int runPlot(const std::vector<std::string>& words) {
+  std::vector<std::string> valueOptions = kSelectionOptions;
+  valueOptions.insert(valueOptions.end(), {"--out", "--size"});
+  const CommandLine line = parseCommandLine(words, valueOptions, {});
+  if (line.positional.size() != 1) throw UsageError("plot takes one FILE");
+  const std::string* out = line.value("--out");
+  if (!out) throw UsageError("plot needs --out IMAGE");
+  const QSize size = line.value("--size") ? parseSize(*line.value("--size")) : QSize(696, 441);
+  const std::string& path = line.positional[0];
+  const ScanRequest request = selectionFromCommandLine(line, path);
+
+  // Rendering needs no display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "nelvo";
+  char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+
+  // The window as a user leaves it after ticking the molecules, choosing the
+  // quantity and range, and pressing the plot button.
+  CommandPrompts prompts;
+  TForm1 form(prompts, QString::fromStdString(path));
+  for (int i = 0; i < kMoleculeCount; ++i) form.ChkBoxes[i]->setChecked(request.ticked[i]);
+  form.ComboBox1->setCurrentIndex(request.quantity == ScanQuantity::Intensities ? 0 : 1);
+  form.Edit1->setText(QString::fromStdString(writeFloat(request.lower)));
+  form.Edit2->setText(QString::fromStdString(writeFloat(request.upper)));
+  form.ActionList1Update();
+  form.ActionPlotSticksExecute();
+  form.ActionList1Update();
+  form.Chart1->resize(size);
+  form.Chart1->saveImage(QString::fromStdString(*out));
+  return 0;
+}
+
+}  // namespace nelvo::cli

@@ -1,0 +1,10 @@
+// nelvo-viewer [FILE]: the line-list viewer. Without FILE it asks for a line list.
+#include "startup.h"
+#include "viewer_application.h"
+#include "widget_prompts.h"
+
+int main(int argc, char** argv) {
+  nelvo::WidgetPrompts prompts;
+  nelvo::ViewerApplication application(argc, argv, prompts);
+  return nelvo::runViewer(application, prompts);
+}

@@ -1,0 +1,470 @@
+#include "main_tee.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "error_guard.h"
+#include "linelist/converter.h"
+#include "linelist/line_list.h"
+#include "linelist/line_scan.h"
+#include "linelist/number_text.h"
+#include "viewer/axis_label.h"
+#include "viewer/chart_title.h"
+#include "viewer/legend_toggle.h"
+#include "viewer/messages.h"
+#include "viewer/molecule_colors.h"
+#include "viewer/plot_quantity.h"
+#include "viewer/range_field.h"
+#include "viewer/save_name.h"
+#include "viewer/view_refresh.h"
+
+namespace nelvo {
+
+namespace {
+
+constexpr int kClientWidth = 696;
+constexpr int kClientHeight = 511;
+constexpr int kTopBarHeight = 40;
+constexpr int kBottomBarHeight = 30;
+constexpr int kDrawerWidth = 250;
+
+QString fromStd(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The three-bar icon of the drawer button.
+QIcon drawerIcon() {
+  QPixmap pixmap(24, 24);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setPen(QPen(QColor(60, 60, 60), 2));
+  for (int y : {6, 12, 18}) painter.drawLine(4, y, 20, y);
+  return QIcon(pixmap);
+}
+
+QToolButton* toolButton(QWidget* parent, const char* name, QSize size) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setFixedSize(size);
+  button->setAutoRaise(false);
+  return button;
+}
+
+QToolButton* textButton(QWidget* parent, const char* name, QSize size, const QString& text,
+                        const char* colour) {
+  QToolButton* button = toolButton(parent, name, size);
+  button->setText(text);
+  button->setAutoRaise(true);
+  button->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; color: %1; }")
+                            .arg(QString::fromLatin1(colour)));
+  return button;
+}
+
+PlotQuantity plotQuantity(const QComboBox* comboBox) {
+  return static_cast<PlotQuantity>(comboBox->currentIndex());
+}
+
+MoleculeSelection tickedMolecules(const std::array<QCheckBox*, kMoleculeCount>& boxes) {
+  MoleculeSelection ticked{};
+  for (int i = 0; i < kMoleculeCount; ++i) ticked[i] = boxes[i]->isChecked();
+  return ticked;
+}
+
+// Delivers scanned lines straight into the chart's series of their molecule.
+class SeriesSink : public PointSink {
+ public:
+  SeriesSink(LineChart& chart, const std::array<int, kMoleculeCount>& series)
+      : chart_(chart), series_(series) {}
+  void addPoint(int molecule, double x, double y) override {
+    chart_.addPoint(series_[molecule - 1], x, y);
+  }
+
+ private:
+  LineChart& chart_;
+  const std::array<int, kMoleculeCount>& series_;
+};
+
+}  // namespace
+
+TForm1::TForm1(UserPrompts& prompts, std::optional<QString> lineListPath, QWidget* parent)
+    : QWidget(parent), prompts_(prompts), lineListPath_(std::move(lineListPath)) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(fromStd(kWindowCaption));
+  resize(kClientWidth, kClientHeight);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(createTopToolBar());
+  createChart();
+  layout->addWidget(Chart1, 1);
+  layout->addWidget(createBottomToolBar());
+  createDrawer();
+
+  ActionPlotSticks = new QAction(this);
+  ActionPlotSticks->setObjectName(QStringLiteral("ActionPlotSticks"));
+  ActionList1 = new QTimer(this);
+  ActionList1->setObjectName(QStringLiteral("ActionList1"));
+  ActionList1->setInterval(100);
+  connectHandlers();
+
+  FormCreate();
+  ActionList1->start();
+}
+
+QWidget* TForm1::createTopToolBar() {
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("ToolBar1"));
+  bar->setFixedHeight(kTopBarHeight);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+
+  MasterButton = toolButton(bar, "MasterButton", {80, kTopBarHeight});
+  MasterButton->setIcon(drawerIcon());
+  MasterButton->setIconSize({24, 24});
+  Label1 = new QLabel(QStringLiteral("Lower wvn:"), bar);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setFixedWidth(72);
+  Edit1 = new QLineEdit(bar);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setFixedSize(100, 25);
+  Label2 = new QLabel(QStringLiteral("Upper wvn:"), bar);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setFixedWidth(72);
+  Edit2 = new QLineEdit(bar);
+  Edit2->setObjectName(QStringLiteral("Edit2"));
+  Edit2->setFixedSize(100, 25);
+  SpeedButton2 = toolButton(bar, "SpeedButton2", {145, kTopBarHeight});
+  SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  SpeedButton2->hide();  // the dormant converter: nothing shows it
+  ComboBox1 = new QComboBox(bar);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->addItems(
+      {QStringLiteral("Intens"), QStringLiteral("Energ"), QStringLiteral("HW (air)")});
+  ComboBox1->setCurrentIndex(0);
+  ComboBox1->setFixedSize(80, kTopBarHeight);
+  btPlot = toolButton(bar, "btPlot", {80, kTopBarHeight});
+  btPlot->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+  btPlot->setIconSize({24, 24});
+  btPlot->hide();
+
+  // Label1 at x 120, Edit1 at 192, Label2 at 320, Edit2 at 392; the list and the
+  // plot button at the right end.
+  row->addWidget(MasterButton);
+  row->addSpacing(40);
+  row->addWidget(Label1);
+  row->addWidget(Edit1);
+  row->addSpacing(28);
+  row->addWidget(Label2);
+  row->addWidget(Edit2);
+  row->addStretch(1);
+  row->addWidget(SpeedButton2);
+  row->addStretch(1);
+  row->addWidget(ComboBox1);
+  row->addWidget(btPlot);
+  return bar;
+}
+
+QWidget* TForm1::createBottomToolBar() {
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("ToolBar2"));
+  bar->setFixedHeight(kBottomBarHeight);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+
+  btUndoZoom =
+      textButton(bar, "btUndoZoom", {80, kBottomBarHeight}, QStringLiteral("UndoZoom"), "red");
+  btUndoZoom->hide();
+  btOpen = toolButton(bar, "btOpen", {80, kBottomBarHeight});
+  btOpen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+  btOpen->setToolTip(QStringLiteral("Select NELVO database (unavailable in Demo)"));
+  btSave =
+      textButton(bar, "btSave", {150, kBottomBarHeight}, QStringLiteral("Save Chart"), "black");
+  btSave->hide();
+
+  row->addWidget(btUndoZoom);
+  row->addWidget(btOpen);
+  row->addStretch(1);
+  row->addWidget(btSave);
+  return bar;
+}
+
+void TForm1::createChart() {
+  Chart1 = new LineChart(this);
+  Chart1->setObjectName(QStringLiteral("Chart1"));
+  Chart1->setMinimumSize(200, 150);
+  Chart1->setTitleLine(0, fromStd(kDatabaseTitle));
+  Chart1->setTitleLine(1, QString());
+  Chart1->setTitleVisible(false);
+  Chart1->setLegendTitle(QStringLiteral("Data:"));
+  Chart1->setAxisCaption(ChartAxisId::Bottom, QStringLiteral("Wavenumbers (cm-1)"));
+  Chart1->setAxisCaption(ChartAxisId::Left, fromStd(kIntensityCaption));
+  Chart1->setLeftAxisLogarithmic(true);
+  Chart1->setAxisLabelHook(
+      [this](ChartAxisId axis, const QString& text) { return Chart1GetAxisLabel(axis, text); });
+}
+
+void TForm1::createDrawer() {
+  MultiView1 = new SlideDrawer(kDrawerWidth, this);
+  MultiView1->setObjectName(QStringLiteral("MultiView1"));
+  Label3 = new QLabel(QStringLiteral("Select molecules:"), MultiView1);
+  Label3->setObjectName(QStringLiteral("Label3"));
+  Label3->move(64, 8);
+  const auto checkBox = [this](const char* name, int x, int width) {
+    auto* box = new QCheckBox(QString::fromLatin1(name), MultiView1);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(x, 32, width, 19);
+    return box;
+  };
+  H2O = checkBox("H2O", 8, 57);
+  CO2 = checkBox("CO2", 80, 65);
+  O3 = checkBox("O3", 160, 49);
+}
+
+template <typename Handler>
+void TForm1::connectGuarded(QToolButton* button, Handler handler) {
+  connect(button, &QToolButton::clicked, this,
+          [this, handler] { runGuarded(prompts_, [this, handler] { (this->*handler)(); }); });
+}
+
+void TForm1::connectHandlers() {
+  connect(MasterButton, &QToolButton::clicked, MultiView1, &SlideDrawer::toggle);
+  connect(btPlot, &QToolButton::clicked, ActionPlotSticks, &QAction::trigger);
+  // Executing the plot action runs the refresh first, so the scale factor, the
+  // axis and the legend match the chosen quantity when the scan starts.
+  connect(ActionPlotSticks, &QAction::triggered, this, [this] {
+    runGuarded(prompts_, [this] {
+      ActionList1Update();
+      ActionPlotSticksExecute();
+    });
+  });
+  connect(ActionList1, &QTimer::timeout, this,
+          [this] { runGuarded(prompts_, [this] { ActionList1Update(); }); });
+  connectGuarded(btUndoZoom, &TForm1::btUndoZoomClick);
+  connectGuarded(btOpen, &TForm1::btOpenClick);
+  connectGuarded(btSave, &TForm1::btSaveClick);
+  connectGuarded(SpeedButton2, &TForm1::SpeedButton2Click);
+  connect(Chart1, &LineChart::zoomed, this,
+          [this] { runGuarded(prompts_, [this] { Chart1Zoom(); }); });
+  connect(Chart1, &LineChart::scrolled, this,
+          [this] { runGuarded(prompts_, [this] { Chart1Scroll(); }); });
+  connect(Chart1, &LineChart::zoomUndone, this,
+          [this] { runGuarded(prompts_, [this] { Chart1UndoZoom(); }); });
+  connect(Chart1, &LineChart::legendItemPressed, this,
+          [this](int item) { runGuarded(prompts_, [this, item] { Chart1ClickLegend(item); }); });
+}
+
+void TForm1::FormCreate() {
+  countMol = kMoleculeCount;
+  KFactor = 1e25;
+  bZoom = false;
+  SpecifyAllCheckBoxes();
+  OpenDataBase();
+}
+
+void TForm1::SpecifyAllCheckBoxes() {
+  ChkBoxes = {H2O, CO2, O3};
+  for (int n = 0; n < countMol; ++n) {
+    Colors[n] = QColor::fromRgba(kMoleculeColors[n]);
+    BarSeries[n] = Chart1->addSeries(SeriesStyle::Sticks, Colors[n]);
+    DotSeries[n] = Chart1->addSeries(SeriesStyle::Points, Colors[n]);
+  }
+}
+
+UserPrompts::FileRequest TForm1::openDialogRequest() const {
+  return {QStringLiteral("Open NELVO database file"), QStringLiteral("NELVO files"),
+          QStringLiteral("*.reduced"), openDialogFolder_};
+}
+
+void TForm1::OpenDataBase() {
+  openDialogFolder_ = QDir::currentPath();
+  std::optional<QString> chosen = lineListPath_;
+  if (!chosen) chosen = prompts_.askOpenFile(openDialogRequest());
+  if (!chosen) {
+    showMessage(fromStd(kNoDatabaseMessage));
+    terminateRequested_ = true;
+    return;
+  }
+
+  gsFname = *chosen;
+  LineListRange range;
+  // The range fields show whatever was read, also when reading fails.
+  const auto showRange = [&] {
+    countLines = range.countLines;
+    nu1 = range.nu1;
+    nu2 = range.nu2;
+    Edit1->setText(fromStd(writeFloat(nu1)));
+    Edit2->setText(fromStd(writeFloat(nu2)));
+  };
+  try {
+    readRange(gsFname.toStdString(), range);
+  } catch (...) {
+    showRange();
+    throw;
+  }
+  showRange();
+}
+
+void TForm1::ActionList1Update() {
+  const ViewState state =
+      refreshViewState({tickedMolecules(ChkBoxes), plotQuantity(ComboBox1), bZoom, countProcessed});
+
+  btPlot->setVisible(state.showPlotButton);
+  btUndoZoom->setVisible(state.showUndoZoom);
+  countSelMol = state.countSelMol;
+
+  bool chartChanged = Chart1->isTitleVisible() != state.showTitle;
+  Chart1->setTitleVisible(state.showTitle);
+  for (int i = 0; i < countMol; ++i) {
+    const std::pair<int, const SeriesLegend*> listings[] = {{BarSeries[i], &state.bars[i]},
+                                                            {DotSeries[i], &state.dots[i]}};
+    for (const auto& [series, listing] : listings) {
+      if (listing->text) {
+        const QString text = fromStd(*listing->text);
+        chartChanged |= Chart1->seriesLegendText(series) != text;
+        Chart1->setSeriesLegendText(series, text);
+      }
+      chartChanged |= Chart1->isSeriesListedInLegend(series) != listing->listed;
+      Chart1->setSeriesListedInLegend(series, listing->listed);
+    }
+  }
+  chartChanged |= Chart1->legendMaxRows() != state.countSelMol;
+  Chart1->setLegendMaxRows(state.countSelMol);
+  if (state.leftAxis) {
+    const QString caption = fromStd(state.leftAxis->caption);
+    chartChanged |= Chart1->isLeftAxisLogarithmic() != state.leftAxis->logarithmic ||
+                    Chart1->axisCaption(ChartAxisId::Left) != caption;
+    Chart1->setLeftAxisLogarithmic(state.leftAxis->logarithmic);
+    Chart1->setAxisCaption(ChartAxisId::Left, caption);
+    KFactor = state.leftAxis->kFactor;
+  }
+  Chart1->setZoomAllowed(state.zoomAllowed);
+  // The refresh runs ten times a second: repaint only when something shown changed.
+  if (chartChanged) Chart1->replot();
+}
+
+void TForm1::ActionPlotSticksExecute() {
+  const PlotQuantity quantity = plotQuantity(ComboBox1);
+  if (quantity == PlotQuantity::HalfWidths) {
+    showMessage(fromStd(kDemoOnlyMessage));
+    return;
+  }
+  const double nu10 = readFloat(Edit1->text().toStdString());
+  const double nu20 = readFloat(Edit2->text().toStdString());
+  WvMin = nu10;
+  WvMax = nu20;
+  Chart1->setVisible(true);
+  countProcessed = 0;
+  for (int i = 0; i < countMol; ++i) {
+    Chart1->clearSeries(BarSeries[i]);
+    Chart1->clearSeries(DotSeries[i]);
+  }
+  Chart1->setAxisAutomatic(ChartAxisId::Left, true, true);
+
+  std::int64_t n = 0;
+  try {
+    n = quantity == PlotQuantity::Intensities ? PlotSticks(nu10, nu20) : PlotLevels(nu10, nu20);
+  } catch (...) {
+    Chart1->replot();  // the points added before the failure stay shown
+    throw;
+  }
+  Chart1->setTitleLine(0, fromStd(plotTitle(quantity)));
+  Chart1->setTitleLine(1, fromStd(UpdateChartTitle(tickedMolecules(ChkBoxes), n)));
+  countProcessed = n;
+  btPlot->setVisible(false);
+  btSave->setVisible(true);
+  Chart1->replot();
+}
+
+std::int64_t TForm1::scan(double nu10, double nu20, bool intensities) {
+  ScanRequest request;
+  request.lower = nu10;
+  request.upper = nu20;
+  request.quantity = intensities ? ScanQuantity::Intensities : ScanQuantity::Energies;
+  request.ticked = tickedMolecules(ChkBoxes);
+  request.scale = KFactor;
+  SeriesSink sink(*Chart1, intensities ? BarSeries : DotSeries);
+  return scanLines(gsFname.toStdString(), request, sink);
+}
+
+std::int64_t TForm1::PlotSticks(double nu10, double nu20) {
+  return scan(nu10, nu20, true);
+}
+
+std::int64_t TForm1::PlotLevels(double nu10, double nu20) {
+  return scan(nu10, nu20, false);
+}
+
+void TForm1::writeRangeFieldsFromBottomAxis() {
+  Edit1->setText(fromStd(rangeFieldText(Chart1->axisMinimum(ChartAxisId::Bottom))));
+  Edit2->setText(fromStd(rangeFieldText(Chart1->axisMaximum(ChartAxisId::Bottom))));
+}
+
+void TForm1::Chart1Zoom() {
+  writeRangeFieldsFromBottomAxis();
+  bZoom = true;
+}
+
+void TForm1::Chart1Scroll() {
+  writeRangeFieldsFromBottomAxis();
+}
+
+void TForm1::Chart1UndoZoom() {
+  bZoom = false;
+  Edit1->setText(fromStd(rangeFieldText(WvMin)));
+  Edit2->setText(fromStd(rangeFieldText(WvMax)));
+}
+
+void TForm1::btUndoZoomClick() {
+  Chart1->undoZoom();
+}
+
+QString TForm1::Chart1GetAxisLabel(ChartAxisId axis, const QString& labelText) const {
+  const std::string text = labelText.toStdString();
+  return fromStd(axis == ChartAxisId::Left ? leftAxisLabel(text, KFactor) : bottomAxisLabel(text));
+}
+
+void TForm1::Chart1ClickLegend(int item) {
+  if (item < 0) return;
+  const std::optional<int> molecule = legendMolecule(Chart1->legendItemText(item).toStdString());
+  if (!molecule) return;
+  for (int series : {BarSeries[*molecule - 1], DotSeries[*molecule - 1]}) {
+    Chart1->setSeriesTransparency(series, TrToggle(Chart1->seriesTransparency(series)));
+  }
+  Chart1->replot();
+}
+
+void TForm1::btSaveClick() {
+  const std::optional<QString> chosen =
+      prompts_.askSaveFile({QStringLiteral("Save this chart"), QStringLiteral("Bitmap files"),
+                            QStringLiteral("*.bmp"), QDir::currentPath()});
+  if (!chosen) return;
+  Chart1->saveImage(fromStd(bitmapSaveName(chosen->toStdString())));
+}
+
+void TForm1::btOpenClick() {
+  showMessage(fromStd(kDemoOnlyMessage));
+}
+
+void TForm1::SpeedButton2Click() {
+  const std::optional<QString> chosen = prompts_.askOpenFile(openDialogRequest());
+  if (!chosen) return;
+  const std::string source = chosen->toStdString();
+  const ConversionCount count = convertFullWidth(source, source + ".reduced");
+  QString text = fromStd(conversionMessage(count.converted));
+  if (count.skipped > 0) text += "\n" + fromStd(skippedLinesMessage(count.skipped));
+  showMessage(text);
+}
+
+void TForm1::showMessage(const QString& text) {
+  prompts_.showMessage(
+      fromStd(messageBoxCaption(QCoreApplication::applicationFilePath().toStdString())), text);
+}
+
+}  // namespace nelvo

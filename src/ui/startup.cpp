@@ -1,0 +1,53 @@
+#include "startup.h"
+
+#include <dlfcn.h>
+
+#include <QCoreApplication>
+#include <typeinfo>
+
+#include "linelist/errors.h"
+#include "viewer/messages.h"
+
+namespace nelvo {
+
+namespace {
+
+const char* errorKind(const std::exception& error) {
+  if (const auto* known = dynamic_cast<const Error*>(&error)) return known->kind();
+  return typeid(error).name();
+}
+
+// The code address of the failed start-up relative to the program's load address.
+std::uint64_t startupCodeAddress() {
+  Dl_info info{};
+  const auto* code = reinterpret_cast<const char*>(&startViewer);
+  if (dladdr(reinterpret_cast<const void*>(code), &info) == 0 || info.dli_fbase == nullptr)
+    return 0;
+  return static_cast<std::uint64_t>(code - static_cast<const char*>(info.dli_fbase));
+}
+
+}  // namespace
+
+ViewerStart startViewer(UserPrompts& prompts, const QStringList& arguments) {
+  std::optional<QString> lineList;
+  if (arguments.size() > 1) lineList = arguments.at(1);
+  try {
+    auto window = std::make_unique<TForm1>(prompts, lineList);
+    if (window->terminateRequested()) return {nullptr, 0};
+    return {std::move(window), 0};
+  } catch (const std::exception& error) {
+    const std::string program = QCoreApplication::applicationFilePath().toStdString();
+    prompts.showFatalError(QString::fromStdString(
+        fatalErrorText(errorKind(error), program, startupCodeAddress(), error.what())));
+    return {nullptr, 1};
+  }
+}
+
+int runViewer(QApplication& application, UserPrompts& prompts) {
+  ViewerStart start = startViewer(prompts, application.arguments());
+  if (!start.window) return start.exitCode;
+  start.window->show();
+  return application.exec();
+}
+
+}  // namespace nelvo

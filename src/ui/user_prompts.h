@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace nelvo {
+
+// Everything the viewer asks of the user or tells the user, behind one
+// interface so that tests can script the answers.
+class UserPrompts {
+ public:
+  struct FileRequest {
+    QString title;
+    QString filterDescription;  // e.g. "NELVO files"
+    QString pattern;            // e.g. "*.reduced"
+    QString folder;             // where the prompt opens
+  };
+
+  virtual ~UserPrompts() = default;
+
+  // The chosen path, or nothing when the user cancels. The file need not exist.
+  virtual std::optional<QString> askOpenFile(const FileRequest& request) = 0;
+  // The name as typed: no extension added, no question before replacing.
+  virtual std::optional<QString> askSaveFile(const FileRequest& request) = 0;
+  // A modal message of the viewer's own: no icon, one OK button.
+  virtual void showMessage(const QString& caption, const QString& text) = 0;
+  // A modal "Error" box with the error icon for an error that ended a handler.
+  virtual void showError(const QString& text) = 0;
+  // The fatal "Application Error" box of a failed start-up.
+  virtual void showFatalError(const QString& text) = 0;
+};
+
+}  // namespace nelvo

@@ -1,0 +1,53 @@
+#include "widget_prompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace nelvo {
+
+namespace {
+
+// A dialog that remembers the name last chosen in it, as the window's prompts do.
+std::optional<QString> runFileDialog(QWidget* parent, const UserPrompts::FileRequest& request,
+                                     QFileDialog::AcceptMode mode, QString& lastName) {
+  QFileDialog dialog(parent, request.title, request.folder,
+                     request.filterDescription + " (" + request.pattern + ")");
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (!lastName.isEmpty()) dialog.selectFile(lastName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  lastName = dialog.selectedFiles().constFirst();
+  return lastName;
+}
+
+void runMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                   const QString& text) {
+  QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+  box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+  box.exec();
+}
+
+}  // namespace
+
+std::optional<QString> WidgetPrompts::askOpenFile(const FileRequest& request) {
+  return runFileDialog(parent_, request, QFileDialog::AcceptOpen, lastOpenName_);
+}
+
+std::optional<QString> WidgetPrompts::askSaveFile(const FileRequest& request) {
+  return runFileDialog(parent_, request, QFileDialog::AcceptSave, lastSaveName_);
+}
+
+void WidgetPrompts::showMessage(const QString& caption, const QString& text) {
+  runMessageBox(parent_, QMessageBox::NoIcon, caption, text);
+}
+
+void WidgetPrompts::showError(const QString& text) {
+  runMessageBox(parent_, QMessageBox::Critical, QStringLiteral("Error"), text);
+}
+
+void WidgetPrompts::showFatalError(const QString& text) {
+  runMessageBox(nullptr, QMessageBox::Critical, QStringLiteral("Application Error"), text);
+}
+
+}  // namespace nelvo

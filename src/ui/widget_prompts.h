@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "user_prompts.h"
+
+namespace nelvo {
+
+// The real prompts: Qt's file dialogs and message boxes, modal to parent.
+class WidgetPrompts : public UserPrompts {
+ public:
+  void setParent(QWidget* parent) { parent_ = parent; }
+
+  std::optional<QString> askOpenFile(const FileRequest& request) override;
+  std::optional<QString> askSaveFile(const FileRequest& request) override;
+  void showMessage(const QString& caption, const QString& text) override;
+  void showError(const QString& text) override;
+  void showFatalError(const QString& text) override;
+
+ private:
+  QPointer<QWidget> parent_;
+  QString lastOpenName_;  // each prompt starts with the name last chosen in it
+  QString lastSaveName_;
+};
+
+}  // namespace nelvo

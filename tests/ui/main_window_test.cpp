@@ -1,0 +1,308 @@
+// The window driven as a user would, with scripted prompts, on small line lists
+// written by the tests.
+#include <QDir>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include "scripted_prompts.h"
+#include "support/line_list_fixture.h"
+#include "ui/startup.h"
+
+namespace nelvo {
+
+using testing::Line;
+using testing::records;
+using testing::ScriptedPrompts;
+using testing::TempDir;
+
+namespace {
+
+// Five lines: H2O at 1000.5 and 1003.5, CO2 at 1001.5, O3 at 1002.5 and 1004.5.
+std::string fiveLines() {
+  return records({{"1000.5", "0.1234E-19", "100.5", "1"},
+                  {"1001.5", "0.5E-20", "200", "2"},
+                  {"1002.5", "0.25E-22", "300", "3"},
+                  {"1003.5", "0.1E-18", "400", "1"},
+                  {"1004.5", "0.3E-21", "500", "3"}});
+}
+
+// A started window on bytes, opened through the prompt and shown.
+struct Viewer {
+  TempDir dir;
+  ScriptedPrompts prompts;
+  std::unique_ptr<TForm1> window;
+
+  explicit Viewer(const std::string& bytes = fiveLines()) {
+    prompts.openAnswers.push_back(QString::fromStdString(dir.write("lines.reduced", bytes)));
+    window = startViewer(prompts, {QStringLiteral("nelvo-viewer")}).window;
+    if (window) window->show();
+  }
+  TForm1& form() { return *window; }
+
+  void tick(std::initializer_list<QCheckBox*> boxes) {
+    for (QCheckBox* box : boxes) box->setChecked(true);
+    form().ActionList1Update();
+  }
+  // The plot button as a user presses it: the refresh, then the command.
+  void plot() { form().ActionPlotSticks->trigger(); }
+  std::int64_t points(int series) const { return window->Chart1->pointCount(series); }
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startsWithTheFilesRangeAndTheWindowDefinition() {
+    Viewer viewer;
+    QVERIFY(viewer.window);
+    TForm1& form = viewer.form();
+    QCOMPARE(form.Edit1->text(), QStringLiteral("1000.5"));
+    QCOMPARE(form.Edit2->text(), QStringLiteral("1004.5"));
+    QCOMPARE(form.countLines, 5);
+    QCOMPARE(form.windowTitle(), QStringLiteral("NELVO-2015 Demo"));
+    QCOMPARE(viewer.prompts.requests.size(), 1u);
+    const UserPrompts::FileRequest& request = viewer.prompts.requests.front();
+    QCOMPARE(request.title, QStringLiteral("Open NELVO database file"));
+    QCOMPARE(request.filterDescription + " " + request.pattern,
+             QStringLiteral("NELVO files *.reduced"));
+    QCOMPARE(request.folder, QDir::currentPath());
+    // Six series, a stick and a point series per molecule in molecule order.
+    QCOMPARE(form.Chart1->seriesCount(), 6);
+    QCOMPARE(form.BarSeries, (std::array<int, 3>{0, 2, 4}));
+    QCOMPARE(form.DotSeries, (std::array<int, 3>{1, 3, 5}));
+    QVERIFY(!form.btPlot->isVisible());
+    QVERIFY(!form.btSave->isVisible());
+    QVERIFY(!form.btUndoZoom->isVisible());
+    QVERIFY(!form.SpeedButton2->isVisible());
+    QVERIFY(form.btOpen->isVisible());
+    QVERIFY(!form.MultiView1->isVisible());
+    QVERIFY(!form.H2O->isChecked() && !form.CO2->isChecked() && !form.O3->isChecked());
+  }
+
+  void aFileOnTheCommandLineIsOpenedWithoutThePrompt() {
+    TempDir dir;
+    ScriptedPrompts prompts;
+    const QString path = QString::fromStdString(dir.write("a.reduced", fiveLines()));
+    ViewerStart start = startViewer(prompts, {QStringLiteral("nelvo-viewer"), path});
+    QVERIFY(start.window);
+    QVERIFY(prompts.requests.empty());
+    QCOMPARE(start.window->gsFname, path);
+  }
+
+  void aCancelledPromptEndsTheProgramWithItsMessage() {
+    ScriptedPrompts prompts;
+    prompts.openAnswers.push_back(std::nullopt);
+    const ViewerStart start = startViewer(prompts, {QStringLiteral("nelvo-viewer")});
+    QVERIFY(!start.window);
+    QCOMPARE(start.exitCode, 0);
+    QCOMPARE(prompts.messages.size(), 1);
+    QVERIFY(prompts.messages[0].endsWith(
+        "|The application will be closed. Run again and select a valid NELVO datafile!"));
+    QVERIFY(prompts.fatalErrors.empty());
+  }
+
+  void aStartUpErrorIsFatal_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty file") << QByteArray() << false
+                                << "'' is not a valid floating point value.";
+    QTest::newRow("shorter than a record")
+        << QByteArray("      1000.5 0.1") << false << "I/O error 131.";
+    QTest::newRow("bad first wavenumber")
+        << QByteArray::fromStdString(records({{.wavenumber = "1OOO.5"}})) << false
+        << "'1OOO.5' is not a valid floating point value.";
+    QTest::newRow("bad last wavenumber")
+        << QByteArray::fromStdString(records({{}, {.wavenumber = "x"}})) << false
+        << "'x' is not a valid floating point value.";
+    QTest::newRow("a folder") << QByteArray() << true << "File access denied.";
+  }
+
+  void aStartUpErrorIsFatal() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, folder);
+    QFETCH(QString, message);
+    TempDir dir;
+    ScriptedPrompts prompts;
+    const std::string path = folder ? dir.path("") : dir.write("bad.reduced", bytes.toStdString());
+    prompts.openAnswers.push_back(QString::fromStdString(path));
+    const ViewerStart start = startViewer(prompts, {QStringLiteral("nelvo-viewer")});
+    QVERIFY(!start.window);
+    QCOMPARE(start.exitCode, 1);
+    QCOMPARE(prompts.fatalErrors.size(), 1);
+    const QRegularExpression box(
+        QStringLiteral("^Exception \\w+ in module [^ ]+ at [0-9A-F]{16}\\.\n(.*)\n$"));
+    const QRegularExpressionMatch match = box.match(prompts.fatalErrors[0]);
+    QVERIFY2(match.hasMatch(), qPrintable(prompts.fatalErrors[0]));
+    QCOMPARE(match.captured(1), message);
+  }
+
+  void aMissingFileTypedIntoThePromptIsFatal() {
+    TempDir dir;
+    ScriptedPrompts prompts;
+    prompts.openAnswers.push_back(QString::fromStdString(dir.path("typed.reduced")));
+    const ViewerStart start = startViewer(prompts, {QStringLiteral("nelvo-viewer")});
+    QCOMPARE(start.exitCode, 1);
+    QVERIFY(prompts.fatalErrors.value(0).contains("\nThe specified file was not found.\n"));
+  }
+
+  void theRefreshFollowsTheSelections_data() {
+    QTest::addColumn<QList<bool>>("ticked");
+    QTest::addColumn<int>("quantity");
+    QTest::addColumn<bool>("plotAndTitle");
+    QTest::addColumn<QList<int>>("listed");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<double>("factor");
+    QTest::newRow("nothing ticked")
+        << QList<bool>{false, false, false} << 0 << false << QList<int>{} << true << 1e25;
+    QTest::newRow("H2O and O3, intensities")
+        << QList<bool>{true, false, true} << 0 << true << QList<int>{0, 4} << true << 1e25;
+    QTest::newRow("CO2, energies")
+        << QList<bool>{false, true, false} << 1 << true << QList<int>{3} << false << 1.0;
+    // Half-widths list nothing and leave the axis as the last refresh set it.
+    QTest::newRow("all, half-widths")
+        << QList<bool>{true, true, true} << 2 << true << QList<int>{} << true << 1e25;
+  }
+
+  void theRefreshFollowsTheSelections() {
+    QFETCH(QList<bool>, ticked);
+    QFETCH(int, quantity);
+    QFETCH(bool, plotAndTitle);
+    QFETCH(QList<int>, listed);
+    QFETCH(bool, logarithmic);
+    QFETCH(double, factor);
+    Viewer viewer;
+    TForm1& form = viewer.form();
+    for (int i = 0; i < 3; ++i) form.ChkBoxes[i]->setChecked(ticked[i]);
+    form.ComboBox1->setCurrentIndex(quantity);
+    form.ActionList1Update();
+    QCOMPARE(form.btPlot->isVisible(), plotAndTitle);
+    QCOMPARE(form.Chart1->isTitleVisible(), plotAndTitle);
+    QList<int> listedSeries;
+    for (int series = 0; series < 6; ++series) {
+      if (form.Chart1->isSeriesListedInLegend(series)) listedSeries << series;
+    }
+    QCOMPARE(listedSeries, listed);
+    QCOMPARE(form.Chart1->isLeftAxisLogarithmic(), logarithmic);
+    QCOMPARE(form.KFactor, factor);
+    QCOMPARE(form.countSelMol, static_cast<int>(ticked.count(true)));
+  }
+
+  void plotsIntensitiesThenEnergies() {
+    Viewer viewer;
+    TForm1& form = viewer.form();
+    viewer.tick({form.H2O, form.O3});
+    viewer.plot();
+    QVERIFY2(viewer.prompts.errors.isEmpty(), qPrintable(viewer.prompts.errors.join("; ")));
+    QCOMPARE(viewer.points(form.BarSeries[0]), 2);
+    QCOMPARE(viewer.points(form.BarSeries[1]), 0);
+    QCOMPARE(viewer.points(form.BarSeries[2]), 2);
+    QCOMPARE(form.countProcessed, 4);
+    QCOMPARE(form.Chart1->titleLine(0),
+             QStringLiteral("NELVO-2015: Intensities of spectral lines"));
+    QCOMPARE(form.Chart1->titleLine(1), QStringLiteral("H2O O3 : 4 lines"));
+    QCOMPARE(form.WvMin, 1000.5);
+    QCOMPARE(form.WvMax, 1004.5);
+    QVERIFY(!form.btPlot->isVisible());
+    QVERIFY(form.btSave->isVisible());
+    form.ActionList1Update();
+    QVERIFY(form.btPlot->isVisible());
+
+    // Plotting again gives the same points, not twice as many.
+    viewer.plot();
+    QCOMPARE(viewer.points(form.BarSeries[0]), 2);
+
+    // Another quantity empties the sticks and fills the points, unscaled.
+    form.ComboBox1->setCurrentIndex(1);
+    viewer.plot();
+    QCOMPARE(viewer.points(form.BarSeries[0]), 0);
+    QCOMPARE(viewer.points(form.DotSeries[0]), 2);
+    QCOMPARE(viewer.points(form.DotSeries[2]), 2);
+    QCOMPARE(form.KFactor, 1.0);
+    QCOMPARE(form.Chart1->axisMaximum(ChartAxisId::Left), 500.0);
+    QCOMPARE(form.Chart1->titleLine(0), QStringLiteral("NELVO-2015: Low energy levels"));
+  }
+
+  void aRangeFieldThatIsNotANumberLeavesTheChartAsItWas() {
+    Viewer viewer;
+    TForm1& form = viewer.form();
+    viewer.tick({form.H2O});
+    form.Edit1->setText(QStringLiteral(" 1001 "));  // spaces around a number are accepted
+    viewer.plot();
+    QCOMPARE(form.countProcessed, 1);
+    form.Edit1->setText(QStringLiteral("1000,5"));
+    viewer.plot();
+    QCOMPARE(viewer.prompts.errors, QStringList{"'1000,5' is not a valid floating point value."});
+    QCOMPARE(viewer.points(form.BarSeries[0]), 1);
+    QCOMPARE(form.countProcessed, 1);
+    QCOMPARE(form.Chart1->titleLine(1), QStringLiteral("H2O : 1 lines"));
+  }
+
+  void aFailingScanKeepsTheLinesBeforeIt() {
+    Viewer viewer(records({{.wavenumber = "1"},
+                           {.wavenumber = "2"},
+                           {.wavenumber = "3", .intensity = "0.1D-20"},
+                           {.wavenumber = "4"}}));
+    TForm1& form = viewer.form();
+    viewer.tick({form.H2O});
+    viewer.plot();
+    QCOMPARE(viewer.prompts.errors, QStringList{"'0.1D-20' is not a valid floating point value."});
+    QCOMPARE(viewer.points(form.BarSeries[0]), 2);
+    QCOMPARE(form.countProcessed, 0);
+    QCOMPARE(form.Chart1->titleLine(0), QStringLiteral("NELVO Spectroscopic Database"));
+    QVERIFY(!form.btSave->isVisible());
+  }
+
+  void zoomingIsSwitchedOffFrom400000Lines_data() {
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("399999") << 399999 << true;
+    QTest::newRow("400000") << 400000 << false;
+  }
+
+  void zoomingIsSwitchedOffFrom400000Lines() {
+    QFETCH(int, lines);
+    QFETCH(bool, allowed);
+    Viewer viewer;
+    viewer.form().countProcessed = lines;
+    viewer.form().ActionList1Update();
+    QCOMPARE(viewer.form().Chart1->isZoomAllowed(), allowed);
+  }
+
+  void halfWidthsAndAnotherDatabaseAnswerWithAMessage() {
+    Viewer viewer;
+    TForm1& form = viewer.form();
+    viewer.tick({form.H2O});
+    form.ComboBox1->setCurrentIndex(2);
+    viewer.plot();
+    form.btOpen->click();
+    QCOMPARE(viewer.prompts.messages.size(), 2);
+    for (const QString& message : viewer.prompts.messages) {
+      QVERIFY(message.endsWith("|This option is not available in NELVO-Demo"));
+    }
+    QCOMPARE(viewer.points(form.BarSeries[0]), 0);
+  }
+
+  void numbersUseAPointInAGermanLocale() {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Viewer viewer;
+    TForm1& form = viewer.form();
+    QCOMPARE(form.Edit1->text(), QStringLiteral("1000.5"));
+    viewer.tick({form.CO2});
+    viewer.plot();
+    QCOMPARE(form.countProcessed, 1);
+    form.ComboBox1->setCurrentIndex(1);
+    form.ActionList1Update();
+    QCOMPARE(form.Chart1GetAxisLabel(ChartAxisId::Left, QStringLiteral("12,5")),
+             QStringLiteral("12.5"));
+    QLocale::setDefault(previous);
+  }
+};
+
+}  // namespace nelvo
+
+QTEST_MAIN(nelvo::MainWindowTest)
+#include "main_window_test.moc"
