@@ -1,0 +1,76 @@
+// The plot button's whole path on a 10-million-line file (scan, filling the
+// series, one render of the chart at 696 x 441) next to a plain block read of
+// the same file (target <= 6x), and the peak memory per plotted line above the
+// empty window (target <= 32 bytes).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <fstream>
+#include <string>
+
+#include "bench_files.h"
+#include "plain_read.h"
+#include "ui/main_tee.h"
+
+namespace nelvo::bench {
+namespace {
+
+constexpr std::int64_t kLines = 10'000'000;
+
+class SilentPrompts : public UserPrompts {
+ public:
+  std::optional<QString> askOpenFile(const FileRequest&) override { return std::nullopt; }
+  std::optional<QString> askSaveFile(const FileRequest&) override { return std::nullopt; }
+  void showMessage(const QString&, const QString&) override {}
+  void showError(const QString&) override {}
+  void showFatalError(const QString&) override {}
+};
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
+double statusBytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return 1024.0 * std::stod(line.substr(field.size() + 1));
+  }
+  return 0.0;
+}
+
+void BM_PlainRead(benchmark::State& state) {
+  const std::string path = benchFile("reduced", kLines);
+  for (auto _ : state) benchmark::DoNotOptimize(plainRead(path));
+}
+
+void BM_PlotAllLines(benchmark::State& state) {
+  const std::string path = benchFile("reduced", kLines);
+  SilentPrompts prompts;
+  TForm1 form(prompts, QString::fromStdString(path));
+  form.resize(696, 511);
+  form.Chart1->resize(696, 441);
+  for (QCheckBox* box : form.ChkBoxes) box->setChecked(true);
+  form.ActionList1Update();
+  const double emptyWindow = statusBytes("VmRSS");
+
+  for (auto _ : state) {
+    form.ActionPlotSticksExecute();
+    benchmark::DoNotOptimize(form.Chart1->renderImage());
+  }
+  state.counters["lines"] = static_cast<double>(form.countProcessed);
+  state.counters["peak_bytes_per_line"] =
+      (statusBytes("VmHWM") - emptyWindow) / static_cast<double>(form.countProcessed);
+}
+
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PlotAllLines)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+}  // namespace nelvo::bench
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
