@@ -55,6 +55,13 @@ LineChart::LineChart(QWidget* parent)
   auto labeller = [this](ChartAxisId id) {
     return [this, id](double value) { return tickLabel(id, value); };
   };
+  // Axis lines one pixel outside the plot area, so a stick at a limit stays visible.
+  // Ticks point outwards, so none is drawn over the data either.
+  for (QCPAxis* a : {xAxis, yAxis}) {
+    a->setOffset(1);
+    a->setTickLength(0, 4);
+    a->setSubTickLength(0, 2);
+  }
   xAxis->setTicker(QSharedPointer<QCPAxisTicker>(
       new LabelledTicker<QCPAxisTicker>(labeller(ChartAxisId::Bottom))));
   yAxis->setTicker(QSharedPointer<QCPAxisTicker>(
@@ -67,6 +74,7 @@ LineChart::LineChart(QWidget* parent)
   // The legend stands in its own column at the right of the plot, above an empty stretch so it
   // keeps its own height. Adopted once by the plot layout so the plot owns it when taken out.
   plotArea->insetLayout()->take(legend);
+  legend->setVisible(true);
   legend->setBrush(Qt::white);
   legend->setBorderPen(QPen(Qt::black, 0));
   legend->setIconSize(18, 11);
@@ -416,6 +424,8 @@ void LineChart::requestReplot() {
 
 void LineChart::prepareForDraw() {
   replotRequested_ = false;
+  // A widget that was never shown got no resize event; lay it out at its current size anyway.
+  if (viewport() != rect()) setViewport(rect());
   applyAutomaticScaling();
   updateLayoutElements();
   if (auto log = yAxis->ticker().dynamicCast<QCPAxisTickerLog>()) {

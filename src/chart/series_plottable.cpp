@@ -96,6 +96,12 @@ QCPRange SeriesPlottable::getValueRange(bool& foundRange, QCP::SignDomain inSign
   return range;
 }
 
+QRect SeriesPlottable::clipRect() const {
+  // QCPLayer clips one row higher than the plot area's pixels (for QCustomPlot's own half-pixel
+  // line placement); this series fills exactly the area's pixel rows.
+  return mKeyAxis ? mKeyAxis->axisRect()->rect().translated(0, 1) : QRect();
+}
+
 void SeriesPlottable::draw(QCPPainter* painter) {
   if (transparency_ >= 100 || !mKeyAxis || !mValueAxis) return;
   points_.prepare();

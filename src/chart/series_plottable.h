@@ -40,6 +40,7 @@ class SeriesPlottable : public QCPAbstractPlottable {
                          const QCPRange& inKeyRange = QCPRange()) const override;
 
  protected:
+  QRect clipRect() const override;
   void draw(QCPPainter* painter) override;
   void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
 

@@ -1,0 +1,142 @@
+#include "chart/point_store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace nelvo {
+namespace {
+
+ValueExtrema bruteForce(const std::vector<double>& ys, std::int64_t begin, std::int64_t end) {
+  ValueExtrema e;
+  for (std::int64_t i = std::max<std::int64_t>(begin, 0);
+       i < std::min<std::int64_t>(end, static_cast<std::int64_t>(ys.size())); ++i)
+    e.include(ys[static_cast<std::size_t>(i)]);
+  return e;
+}
+
+void expectQueriesMatch(const PointStore& store, const std::vector<double>& ys, std::mt19937& rng,
+                        int queries) {
+  const std::int64_t n = static_cast<std::int64_t>(ys.size());
+  std::uniform_int_distribution<std::int64_t> index(-2, n + 2);
+  std::uniform_int_distribution<std::int64_t> shortLength(0, 40);
+  for (int q = 0; q < queries; ++q) {
+    std::int64_t a = index(rng);
+    // Half the ranges short, to hit unaligned block ends; the rest anywhere.
+    std::int64_t b = q % 2 ? a + shortLength(rng) : index(rng);
+    if (a > b) std::swap(a, b);
+    const ValueExtrema expected = bruteForce(ys, a, b);
+    const ValueExtrema actual = store.yExtrema(a, b);
+    ASSERT_EQ(actual.empty(), expected.empty()) << "n=" << n << " [" << a << ", " << b << ")";
+    if (expected.empty()) continue;
+    ASSERT_EQ(actual.minimum, expected.minimum) << "n=" << n << " [" << a << ", " << b << ")";
+    ASSERT_EQ(actual.maximum, expected.maximum) << "n=" << n << " [" << a << ", " << b << ")";
+  }
+}
+
+TEST(RangeExtremaPyramid, MatchesBruteForceOnRandomData) {
+  std::mt19937 rng(12345);
+  std::uniform_real_distribution<double> value(-1e6, 1e6);
+  for (std::int64_t n : {0, 1, 15, 16, 17, 255, 256, 257, 4097, 70000, 200003}) {
+    PointStore store;
+    std::vector<double> ys;
+    for (std::int64_t i = 0; i < n; ++i) {
+      ys.push_back(value(rng));
+      store.append(static_cast<double>(i), ys.back());
+    }
+    store.prepare();
+    expectQueriesMatch(store, ys, rng, 2000);
+  }
+}
+
+TEST(RangeExtremaPyramid, FollowsPointsAppendedAfterAQuery) {
+  // Appends that end inside a block must recompute that block, at every level.
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> value(0, 1);
+  PointStore store;
+  std::vector<double> ys;
+  for (std::int64_t total : {5, 16, 33, 250, 4100, 4101, 66000, 70001}) {
+    while (static_cast<std::int64_t>(ys.size()) < total) {
+      // Rising values make every new point the maximum of all the blocks above it.
+      ys.push_back(static_cast<double>(ys.size()) + value(rng));
+      store.append(static_cast<double>(ys.size()), ys.back());
+    }
+    store.prepare();
+    expectQueriesMatch(store, ys, rng, 500);
+    ASSERT_EQ(store.yExtrema(0, total).maximum, ys.back());
+  }
+  store.clear();
+  ys.assign({3.0, -4.0});
+  store.append(0, 3.0);
+  store.append(1, -4.0);
+  store.prepare();
+  expectQueriesMatch(store, ys, rng, 50);
+}
+
+TEST(PointStore, SortsPointsThatCameOutOfOrderStably) {
+  PointStore store;
+  const std::vector<ChartPoint> input = {{3, 1}, {1, 2}, {3, 3}, {2, 4}, {1, 5}};
+  for (const ChartPoint& p : input) store.append(p.x, p.y);
+  EXPECT_FALSE(store.isSorted());
+  store.prepare();
+  const std::vector<ChartPoint> expected = {{1, 2}, {1, 5}, {2, 4}, {3, 1}, {3, 3}};
+  ASSERT_EQ(store.size(), 5);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(store.at(static_cast<std::int64_t>(i)).x, expected[i].x) << i;
+    EXPECT_EQ(store.at(static_cast<std::int64_t>(i)).y, expected[i].y) << i;
+  }
+  // The pyramid follows the new order.
+  EXPECT_EQ(store.yExtrema(0, 2).maximum, 5);
+  EXPECT_EQ(store.yExtrema(3, 5).minimum, 1);
+}
+
+TEST(PointStore, SortsAcrossChunks) {
+  PointStore store;
+  const std::int64_t n = PointStore::kChunkSize * 2 + 100;
+  for (std::int64_t i = 0; i < n; ++i) store.append(static_cast<double>((i * 7919) % n), 1);
+  store.prepare();
+  for (std::int64_t i = 0; i < n; ++i) ASSERT_EQ(store.at(i).x, static_cast<double>(i));
+}
+
+TEST(PointStore, SearchesAndExtrema) {
+  PointStore store;
+  for (double x : {1.0, 2.0, 2.0, 2.0, 5.0}) store.append(x, x * 10);
+  store.prepare();
+  EXPECT_EQ(store.lowerBound(2.0), 1);
+  EXPECT_EQ(store.upperBound(2.0), 4);
+  EXPECT_EQ(store.lowerBound(0.0), 0);
+  EXPECT_EQ(store.lowerBound(6.0), 5);
+  EXPECT_EQ(store.minX(), 1.0);
+  EXPECT_EQ(store.maxX(), 5.0);
+  EXPECT_EQ(store.minY(), 10.0);
+  EXPECT_EQ(store.maxY(), 50.0);
+}
+
+TEST(PointStore, IgnoresNonFinitePoints) {
+  PointStore store;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  store.append(nan, 1);
+  store.append(1, nan);
+  store.append(inf, 1);
+  store.append(1, -inf);
+  store.append(2, 3);
+  EXPECT_EQ(store.size(), 1);
+  EXPECT_EQ(store.maxY(), 3);
+}
+
+TEST(PointStore, StaysWithinEighteenBytesPerPoint) {
+  PointStore store;
+  const std::int64_t n = 3'000'000;
+  for (std::int64_t i = 0; i < n; ++i) store.append(static_cast<double>(i), 1.0);
+  store.prepare();
+  EXPECT_LE(store.memoryBytes(), 18 * n);
+  store.clear();
+  EXPECT_EQ(store.memoryBytes(), 0);
+}
+
+}  // namespace
+}  // namespace nelvo
