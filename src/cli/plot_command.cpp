@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -27,6 +28,14 @@ class CommandPrompts : public UserPrompts {
   }
 };
 
+// Keeps Qt's notes about the environment (no runtime folder, no display) off
+// the tool's error output; critical messages still go through.
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) {
+    std::fprintf(stderr, "nelvo: %s\n", qPrintable(message));
+  }
+}
+
 QSize parseSize(const std::string& text) {
   const std::size_t x = text.find('x');
   int width = 0;
@@ -53,6 +62,7 @@ int runPlot(const std::vector<std::string>& words) {
   const ScanRequest request = selectionFromCommandLine(line, path);
 
   // Rendering needs no display.
+  qInstallMessageHandler(quietMessages);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   int argc = 1;
   char name[] = "nelvo";

@@ -1,31 +1,17 @@
 // Runs the built nelvo tool on small line lists written by the tests.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "support/line_list_fixture.h"
+#include "run_tool.h"
 
 namespace nelvo {
 namespace {
 
 using testing::records;
+using testing::runTool;
 using testing::TempDir;
-
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-ToolRun runTool(const TempDir& dir, const std::string& arguments) {
-  const std::string command = std::string("'") + NELVO_TOOL + "' " + arguments + " >'" +
-                              dir.path("stdout") + "' 2>'" + dir.path("stderr") + "'";
-  const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::readFile(dir.path("stdout")),
-          testing::readFile(dir.path("stderr"))};
-}
+using testing::ToolRun;
 
 std::string sample(const TempDir& dir) {
   return dir.write("s.reduced", records({{"1000.5", "0.1234E-19", "12.5", "1"},

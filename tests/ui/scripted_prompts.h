@@ -36,8 +36,10 @@ class ScriptedPrompts : public UserPrompts {
                                 const FileRequest& request) {
     requests.push_back(request);
     if (answers.empty()) return std::nullopt;
-    std::optional<QString> next = answers.front();
+    const bool cancelled = !answers.front().has_value();
+    const QString next = answers.front().value_or(QString());
     answers.pop_front();
+    if (cancelled) return std::nullopt;
     return next;
   }
 };

@@ -1,0 +1,72 @@
+// nelvo plot renders the viewer's chart into an image without a display.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include "run_tool.h"
+
+namespace nelvo {
+namespace {
+
+using testing::records;
+using testing::runTool;
+using testing::TempDir;
+
+std::string lines(const TempDir& dir) {
+  return dir.write("s.reduced", records({{"1000.5", "0.1234E-19", "12.5", "1"},
+                                         {"1001.25", "0.5E-20", "100", "2"},
+                                         {"1002", "0.25E-22", "7", "3"},
+                                         {"1003.125", "0.1E-18", "0.5", "1"}}));
+}
+
+// How many pixels of the image have exactly this colour.
+int pixelsOf(const QImage& image, QColor colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == colour;
+  }
+  return count;
+}
+
+TEST(NelvoPlot, DrawsTheTickedMoleculesInTheirColours) {
+  TempDir dir;
+  const std::string out = dir.path("chart.png");
+  const testing::ToolRun run =
+      runTool(dir, "plot " + lines(dir) + " --molecules H2O,O3 --out " + out);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const QImage image(QString::fromStdString(out));
+  EXPECT_EQ(image.size(), QSize(696, 441));
+  EXPECT_GT(pixelsOf(image, QColor(255, 0, 0)), 20);  // H2O sticks
+  EXPECT_GT(pixelsOf(image, QColor(0, 128, 0)), 5);   // O3 stick and legend symbol
+  EXPECT_EQ(pixelsOf(image, QColor(0, 0, 255)), 0);   // CO2 not ticked
+}
+
+TEST(NelvoPlot, SizeAndFormatFollowTheOptions) {
+  TempDir dir;
+  const std::string out = dir.path("chart.bmp");
+  const testing::ToolRun run =
+      runTool(dir, "plot " + lines(dir) + " --quantity energies --size 300x200 --out " + out);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string bytes = testing::readFile(out);
+  ASSERT_GT(bytes.size(), 30u);
+  EXPECT_EQ(bytes.substr(0, 2), "BM");
+  EXPECT_EQ(bytes[28], 32);  // bits per pixel
+  EXPECT_EQ(QImage(QString::fromStdString(out)).size(), QSize(300, 200));
+}
+
+TEST(NelvoPlot, ErrorsAndUsage) {
+  TempDir dir;
+  const std::string file = lines(dir);
+  testing::ToolRun run = runTool(dir, "plot " + file + " --from x --out " + dir.path("a.png"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "nelvo: 'x' is not a valid floating point value\n");
+  run = runTool(dir, "plot " + file + " --out " + dir.path("a.xyz"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "nelvo: Saving bitmap failed.\n");
+  EXPECT_EQ(runTool(dir, "plot " + file).status, 2);
+  EXPECT_EQ(runTool(dir, "plot " + file + " --size 0x5 --out a.png").status, 2);
+}
+
+}  // namespace
+}  // namespace nelvo
