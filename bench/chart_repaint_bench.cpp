@@ -1,0 +1,124 @@
+// One repaint of a 696 x 441 chart after a scroll step of a few pixels, as a person waits for it
+// while dragging, with 1, 10 and 46 million sticks over three series on the logarithmic axis
+// (target <= 16 ms at 10 million), next to the empty chart. "replot" draws the widget's layers,
+// "render" draws the whole chart into an image (the save button's path). Memory per point is
+// measured while filling.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "chart/line_chart.h"
+
+namespace nelvo {
+namespace {
+
+constexpr int kScrollPixels = 3;
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
+double statusBytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field + ":", 0) == 0) return 1024.0 * std::stod(line.substr(field.size() + 1));
+  return 0.0;
+}
+
+// Lets VmHWM start again from the current resident size.
+void resetPeakMemory() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct FilledChart {
+  std::int64_t points = -1;
+  std::unique_ptr<LineChart> chart;
+  double bytesPerPoint = 0;      // resident growth once filled and drawn
+  double peakBytesPerPoint = 0;  // peak growth while filling and drawing
+};
+
+// Sticks in ascending x, dealt round-robin to three series, values 1e-5 .. 1e7 spread evenly
+// in logarithm. The chart of the previous count is dropped first so memory figures stay apart.
+FilledChart& chartWith(std::int64_t points) {
+  static FilledChart filled;
+  if (filled.points == points) return filled;
+  filled = FilledChart{};
+  const double before = statusBytes("VmRSS");
+  resetPeakMemory();
+  auto chart = std::make_unique<LineChart>();
+  chart->resize(696, 441);
+  chart->setLeftAxisLogarithmic(true);
+  const QColor colors[] = {Qt::red, Qt::blue, Qt::darkGreen};
+  for (const QColor& color : colors) chart->addSeries(SeriesStyle::Sticks, color);
+  std::mt19937_64 rng(2015);
+  std::uniform_real_distribution<double> exponent(-5, 7);
+  for (std::int64_t i = 0; i < points; ++i)
+    chart->addPoint(static_cast<int>(i % 3), 1000.0 + static_cast<double>(i) * 1e-4,
+                    std::pow(10.0, exponent(rng)));
+  chart->replot();  // sorts nothing, builds the pyramids
+  filled.points = points;
+  if (points > 0) {
+    filled.bytesPerPoint = (statusBytes("VmRSS") - before) / static_cast<double>(points);
+    filled.peakBytesPerPoint = (statusBytes("VmHWM") - before) / static_cast<double>(points);
+  }
+  filled.chart = std::move(chart);
+  return filled;
+}
+
+// Alternately left and right by a few pixels' worth of the bottom axis, as a right drag does.
+void scrollStep(LineChart& chart, int step) {
+  const double span =
+      chart.axisMaximum(ChartAxisId::Bottom) - chart.axisMinimum(ChartAxisId::Bottom);
+  const int width = chart.xAxis->axisRect()->width();
+  const double shift = (step % 2 ? -1 : 1) * span * kScrollPixels / width;
+  chart.setAxisLimits(ChartAxisId::Bottom, chart.axisMinimum(ChartAxisId::Bottom) + shift,
+                      chart.axisMaximum(ChartAxisId::Bottom) + shift);
+}
+
+void BM_ScrollRepaint(benchmark::State& state) {
+  FilledChart& filled = chartWith(state.range(0));
+  LineChart& chart = *filled.chart;
+  const bool render = state.range(1) != 0;
+  int step = 0;
+  for (auto _ : state) {
+    scrollStep(chart, step++);
+    if (render)
+      benchmark::DoNotOptimize(chart.renderImage());
+    else
+      chart.replot(QCustomPlot::rpImmediateRefresh);
+  }
+  state.SetLabel(render ? "render" : "replot");
+  state.counters["points"] = static_cast<double>(filled.points);
+  state.counters["bytes_per_point"] = filled.bytesPerPoint;
+  state.counters["peak_bytes_per_point"] = filled.peakBytesPerPoint;
+}
+
+// The empty chart is the baseline: axes, labels and legend without data.
+BENCHMARK(BM_ScrollRepaint)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Args({10'000'000, 0})
+    ->Args({10'000'000, 1})
+    ->Args({46'000'000, 0})
+    ->Args({46'000'000, 1})
+    ->ArgNames({"points", "render"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+}  // namespace
+}  // namespace nelvo
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
