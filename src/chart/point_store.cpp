@@ -88,6 +88,7 @@ void PointStore::sortByX() {
   std::stable_sort(first, first + size_,
                    [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
   sorted_ = true;
+  lastX_ = maxX_;  // later points must not come below any stored one
   ++generation_;
 }
 

@@ -91,6 +91,13 @@ TEST(PointStore, SortsPointsThatCameOutOfOrderStably) {
   // The pyramid follows the new order.
   EXPECT_EQ(store.yExtrema(0, 2).maximum, 5);
   EXPECT_EQ(store.yExtrema(3, 5).minimum, 1);
+
+  // Below the largest x, though above the last one appended before the sort.
+  store.append(2.5, 6);
+  EXPECT_FALSE(store.isSorted());
+  store.prepare();
+  EXPECT_EQ(store.at(3).x, 2.5);
+  EXPECT_EQ(store.yExtrema(3, 4).maximum, 6);
 }
 
 TEST(PointStore, SortsAcrossChunks) {
