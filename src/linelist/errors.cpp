@@ -4,12 +4,30 @@
 
 namespace nelvo {
 
+namespace {
+
+// The offending text as it stands, except that a NUL byte, which would end the
+// message where it is shown, is written "\0".
+std::string quoted(std::string_view text) {
+  std::string result = "'";
+  for (const char c : text) {
+    if (c == '\0') {
+      result += "\\0";
+    } else {
+      result += c;
+    }
+  }
+  return result + "'";
+}
+
+}  // namespace
+
 ConversionError ConversionError::notAFloat(std::string_view text) {
-  return ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+  return ConversionError(quoted(text) + " is not a valid floating point value");
 }
 
 ConversionError ConversionError::notAnInteger(std::string_view text) {
-  return ConversionError("'" + std::string(text) + "' is not a valid integer value");
+  return ConversionError(quoted(text) + " is not a valid integer value");
 }
 
 FileError FileError::fromErrno(int errnoValue) {

@@ -20,9 +20,10 @@ class ConversionError : public Error {
   using Error::Error;
   const char* kind() const noexcept override { return "ConversionError"; }
 
-  // "'TEXT' is not a valid floating point value", TEXT unaltered.
+  // "'TEXT' is not a valid floating point value", TEXT unaltered but for NUL
+  // bytes, written "\0" so that the message stays whole wherever it is shown.
   static ConversionError notAFloat(std::string_view text);
-  // "'TEXT' is not a valid integer value", TEXT unaltered.
+  // "'TEXT' is not a valid integer value", TEXT as above.
   static ConversionError notAnInteger(std::string_view text);
 };
 

@@ -12,6 +12,7 @@
 #include "linelist/line_list.h"
 #include "linelist/line_scan.h"
 #include "linelist/number_text.h"
+#include "linelist/record_file.h"
 #include "viewer/axis_label.h"
 #include "viewer/chart_title.h"
 #include "viewer/legend_toggle.h"
@@ -357,6 +358,10 @@ void TForm1::ActionPlotSticksExecute() {
   }
   const double nu10 = readFloat(Edit1->text().toStdString());
   const double nu20 = readFloat(Edit2->text().toStdString());
+  // A line list that can no longer be opened (deleted, replaced by a folder,
+  // access withdrawn) ends the command before the series are cleared, so the
+  // last plot stays on screen.
+  { const RecordFile lineList(gsFname.toStdString()); }
   WvMin = nu10;
   WvMax = nu20;
   Chart1->setVisible(true);
