@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -15,7 +16,11 @@
 namespace nelvo::bench {
 namespace {
 
-constexpr std::int64_t kLines = 10'000'000;
+// 10 million lines unless NELVO_PLOT_LINES says otherwise.
+std::int64_t lineCount() {
+  const char* lines = std::getenv("NELVO_PLOT_LINES");
+  return lines ? std::atoll(lines) : 10'000'000;
+}
 
 class SilentPrompts : public UserPrompts {
  public:
@@ -37,12 +42,12 @@ double statusBytes(const std::string& field) {
 }
 
 void BM_PlainRead(benchmark::State& state) {
-  const std::string path = benchFile("reduced", kLines);
+  const std::string path = benchFile("reduced", lineCount());
   for (auto _ : state) benchmark::DoNotOptimize(plainRead(path));
 }
 
 void BM_PlotAllLines(benchmark::State& state) {
-  const std::string path = benchFile("reduced", kLines);
+  const std::string path = benchFile("reduced", lineCount());
   SilentPrompts prompts;
   TForm1 form(prompts, QString::fromStdString(path));
   form.resize(696, 511);
