@@ -1,0 +1,148 @@
+// Fuzzes scanLines on arbitrary line-list files.
+//
+// Input: byte 0 selects the molecules (bits 0-2), the quantity (bit 3) and the
+// scale (bit 4); bytes 1 and 2 pick the lower and upper bound from a table; the
+// rest is the file. The scan may only return or throw nelvo::Error. Its points
+// must lie within the bounds, belong to a ticked molecule 1..3 and number what
+// it returns; and the whole outcome (points, count, error type and text) must
+// equal that of a plain record-by-record reference scan.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "linelist/errors.h"
+#include "linelist/line_scan.h"
+#include "linelist/number_text.h"
+#include "memory_file.h"
+
+namespace {
+
+using nelvo::fuzz::require;
+
+constexpr std::size_t kHeaderSize = 3;
+constexpr std::size_t kRecordLength = 46;
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kBounds[] = {-kInfinity, -1e300, -1, -0.0, 0,   0.5,    1,     2,
+                              9.5,        10,     20, 99.5, 100, 1000.5, 1e300, kInfinity};
+
+struct Point {
+  int molecule;
+  double x;
+  double y;
+};
+
+struct Outcome {
+  std::vector<Point> points;
+  std::int64_t count = 0;
+  std::string errorKind;  // empty when the scan returned
+  std::string errorText;
+};
+
+bool samePoints(const std::vector<Point>& a, const std::vector<Point>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].molecule != b[i].molecule || std::memcmp(&a[i].x, &b[i].x, sizeof(double)) != 0 ||
+        std::memcmp(&a[i].y, &b[i].y, sizeof(double)) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+class CollectingSink : public nelvo::PointSink {
+ public:
+  explicit CollectingSink(std::vector<Point>& points) : points_(points) {}
+  void addPoint(int molecule, double x, double y) override { points_.push_back({molecule, x, y}); }
+
+ private:
+  std::vector<Point>& points_;
+};
+
+double readField(std::string_view field) {
+  double value = 0;
+  if (!nelvo::tryReadFloat(field, value)) throw nelvo::ConversionError::notAFloat(field);
+  return value;
+}
+
+// The scan's rules applied to each whole record in turn, with plain substrings.
+std::int64_t referenceScan(std::string_view file, const nelvo::ScanRequest& request,
+                           nelvo::PointSink& sink) {
+  std::int64_t count = 0;
+  for (std::size_t at = 0; at + kRecordLength <= file.size(); at += kRecordLength) {
+    const std::string_view record = file.substr(at, kRecordLength);
+    const double nu = readField(record.substr(0, 12));
+    if (nu > request.upper) break;
+    if (nu < request.lower) continue;
+    const std::string_view moleculeText = nelvo::trimmed(record.substr(43));
+    int molecule = 0;
+    if (!nelvo::tryReadInteger(moleculeText, molecule)) {
+      throw nelvo::ConversionError::notAnInteger(moleculeText);
+    }
+    if (molecule < 1 || molecule > 3 || !request.ticked[molecule - 1]) continue;
+    const std::string_view valueText = request.quantity == nelvo::ScanQuantity::Intensities
+                                           ? nelvo::trimmed(record.substr(12, 11))
+                                           : record.substr(29, 10);
+    sink.addPoint(molecule, nu, readField(valueText) * request.scale);
+    ++count;
+  }
+  return count;
+}
+
+template <typename Scan>
+Outcome run(Scan scan) {
+  Outcome outcome;
+  CollectingSink sink(outcome.points);
+  try {
+    outcome.count = scan(sink);
+  } catch (const nelvo::Error& error) {
+    outcome.errorKind = error.kind();
+    outcome.errorText = error.what();
+  }
+  return outcome;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static nelvo::fuzz::MemoryFile file;
+  if (size < kHeaderSize) return 0;
+
+  nelvo::ScanRequest request;
+  for (int m = 0; m < 3; ++m) request.ticked[m] = ((data[0] >> m) & 1) != 0;
+  request.quantity =
+      (data[0] & 8) != 0 ? nelvo::ScanQuantity::Energies : nelvo::ScanQuantity::Intensities;
+  request.scale = (data[0] & 16) != 0 ? 1e25 : 1.0;
+  constexpr std::size_t kBoundCount = sizeof kBounds / sizeof kBounds[0];
+  request.lower = kBounds[data[1] % kBoundCount];
+  request.upper = kBounds[data[2] % kBoundCount];
+
+  const std::string_view content(reinterpret_cast<const char*>(data + kHeaderSize),
+                                 size - kHeaderSize);
+  file.assign(data + kHeaderSize, content.size());
+
+  const Outcome actual =
+      run([&](nelvo::PointSink& sink) { return nelvo::scanLines(file.path(), request, sink); });
+  const Outcome expected =
+      run([&](nelvo::PointSink& sink) { return referenceScan(content, request, sink); });
+
+  if (actual.errorKind.empty()) {
+    require(actual.count == static_cast<std::int64_t>(actual.points.size()),
+            "returned count differs from the points delivered");
+  }
+  for (const Point& point : actual.points) {
+    require(point.molecule >= 1 && point.molecule <= 3, "molecule outside 1..3");
+    require(request.ticked[point.molecule - 1], "point of an unticked molecule");
+    require(request.lower <= point.x && point.x <= request.upper, "point outside the bounds");
+  }
+  require(actual.errorKind == expected.errorKind, "error type differs from the reference scan");
+  require(actual.errorText == expected.errorText, "error text differs from the reference scan");
+  require(actual.count == expected.count, "count differs from the reference scan");
+  require(samePoints(actual.points, expected.points), "points differ from the reference scan");
+  return 0;
+}
