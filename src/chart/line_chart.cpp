@@ -52,9 +52,6 @@ LineChart::LineChart(QWidget* parent)
   QCPAxisRect* plotArea = xAxis->axisRect();
   // No minimum on the left, so the left axis's padding (which holds its caption) is outermost.
   plotArea->setMinimumMargins(QMargins(0, 15, 15, 15));
-  auto labeller = [this](ChartAxisId id) {
-    return [this, id](double value) { return tickLabel(id, value); };
-  };
   // Axis lines one pixel outside the plot area, so a stick at a limit stays visible.
   // Ticks point outwards, so none is drawn over the data either.
   for (QCPAxis* a : {xAxis, yAxis}) {
@@ -62,10 +59,8 @@ LineChart::LineChart(QWidget* parent)
     a->setTickLength(0, 4);
     a->setSubTickLength(0, 2);
   }
-  xAxis->setTicker(QSharedPointer<QCPAxisTicker>(
-      new LabelledTicker<QCPAxisTicker>(labeller(ChartAxisId::Bottom))));
-  yAxis->setTicker(QSharedPointer<QCPAxisTicker>(
-      new LabelledTicker<QCPAxisTicker>(labeller(ChartAxisId::Left))));
+  xAxis->setTicker(makeTicker(ChartAxisId::Bottom, false));
+  yAxis->setTicker(makeTicker(ChartAxisId::Left, false));
   leftCaption_ = new AxisCaption(yAxis);
 
   title_ = new QCPTextElement(this, QString(), font());
@@ -96,6 +91,9 @@ LineChart::LineChart(QWidget* parent)
   zoomRectangle_->setBrush(Qt::NoBrush);
   zoomRectangle_->setVisible(false);
 
+  replotTimer_.setSingleShot(true);
+  replotTimer_.setInterval(0);
+  connect(&replotTimer_, &QTimer::timeout, this, [this] { replot(); });
   connect(this, &QCustomPlot::beforeReplot, this, &LineChart::prepareForDraw);
   updateLayoutElements();
 }
@@ -305,18 +303,19 @@ QString LineChart::axisCaption(ChartAxisId id) const {
 
 void LineChart::setLeftAxisLogarithmic(bool logarithmic) {
   if (isLeftAxisLogarithmic() == logarithmic) return;
-  const auto labeller = [this](double value) { return tickLabel(ChartAxisId::Left, value); };
-  if (logarithmic) {
-    auto ticker = QSharedPointer<LabelledTicker<QCPAxisTickerLog>>::create(labeller);
-    ticker->setLogBase(10);
-    ticker->setSubTickCount(8);
-    yAxis->setScaleType(QCPAxis::stLogarithmic);
-    yAxis->setTicker(ticker);
-  } else {
-    yAxis->setScaleType(QCPAxis::stLinear);
-    yAxis->setTicker(QSharedPointer<LabelledTicker<QCPAxisTicker>>::create(labeller));
-  }
+  yAxis->setScaleType(logarithmic ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
+  yAxis->setTicker(makeTicker(ChartAxisId::Left, logarithmic));
   requestReplot();
+}
+
+QSharedPointer<QCPAxisTicker> LineChart::makeTicker(ChartAxisId id, bool logarithmic) {
+  const auto labeller = [this, id](double value) { return tickLabel(id, value); };
+  if (!logarithmic) return QSharedPointer<LabelledTicker<QCPAxisTicker>>::create(labeller);
+  // Ticks and labels at the powers of ten, minor ticks at their multiples.
+  auto ticker = QSharedPointer<LabelledTicker<QCPAxisTickerLog>>::create(labeller);
+  ticker->setLogBase(10);
+  ticker->setSubTickCount(8);
+  return ticker;
 }
 
 bool LineChart::isLeftAxisLogarithmic() const {
@@ -419,10 +418,12 @@ void LineChart::applyAutomaticScaling(ChartAxisId id, QCPRange dataRange, bool f
 
 void LineChart::requestReplot() {
   replotRequested_ = true;
-  replot(rpQueuedReplot);
+  if (!replotTimer_.isActive()) replotTimer_.start();
 }
 
 void LineChart::prepareForDraw() {
+  // A replot or render now makes a requested one needless.
+  replotTimer_.stop();
   replotRequested_ = false;
   // A widget that was never shown got no resize event; lay it out at its current size anyway.
   if (viewport() != rect()) setViewport(rect());

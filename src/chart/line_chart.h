@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -148,8 +149,9 @@ class LineChart : public QCustomPlot {
   QCPAxis* axis(ChartAxisId id) const;
   AxisScale& scale(ChartAxisId id);
   const AxisScale& scale(ChartAxisId id) const;
-  // Changed state shows at the next turn of the event loop.
+  // Changed state shows at the next turn of the event loop, unless a replot comes first.
   void requestReplot();
+  QSharedPointer<QCPAxisTicker> makeTicker(ChartAxisId id, bool logarithmic);
   void prepareForDraw();
   void applyAutomaticScaling();
   void applyAutomaticScaling(ChartAxisId id, QCPRange dataRange, bool found);
@@ -187,6 +189,7 @@ class LineChart : public QCustomPlot {
   QPointF dragStart_;
   QCPRange dragStartBottom_;
   QCPRange dragStartLeft_;
+  QTimer replotTimer_;
   bool replotRequested_ = false;
 };
 

@@ -108,6 +108,7 @@ class LineChartTest : public QObject {
   void axisLabelText_data();
   void axisLabelText();
   void labelHookRewritesLabelsAndMayThrow();
+  void changesReplotOnceAtTheNextTurnOfTheEventLoop();
 
   void zoomToTheRightSetsTheRectangle();
   void dragThreshold_data();
@@ -398,6 +399,25 @@ void LineChartTest::labelHookRewritesLabelsAndMayThrow() {
   chart.setAxisLabelHook([](ChartAxisId, const QString&) -> QString { throw 42; });
   chart.renderImage();
   QVERIFY(chart.yAxis->tickVectorLabels().contains("1"));
+}
+
+void LineChartTest::changesReplotOnceAtTheNextTurnOfTheEventLoop() {
+  LineChart chart;
+  chart.resize(300, 200);
+  const int s = chart.addSeries(SeriesStyle::Sticks, kRed);
+  chart.replot();
+  QSignalSpy replots(&chart, &QCustomPlot::afterReplot);
+  for (int i = 0; i < 1000; ++i) chart.addPoint(s, i, i);
+  chart.setTitleLine(0, "Title");
+  QCOMPARE(replots.count(), 0);
+  QTRY_COMPARE(replots.count(), 1);
+  // Unchanged settings request nothing; an explicit replot takes the place of a requested one.
+  chart.setTitleLine(0, "Title");
+  chart.setSeriesTransparency(s, 0);
+  chart.setSeriesTransparency(s, 40);
+  chart.replot();
+  QTest::qWait(50);
+  QCOMPARE(replots.count(), 2);
 }
 
 void LineChartTest::zoomToTheRightSetsTheRectangle() {
