@@ -154,31 +154,68 @@ void SeriesPlottable::drawSticks(QCPPainter* painter, const QRect& area) {
   }
 }
 
+void SeriesPlottable::stampSquare(int x, int y, QRgb fill, QRgb outline) {
+  const int half = kSymbolSize / 2;
+  const int width = pointLayer_.width();
+  const int height = pointLayer_.height();
+  uchar* bits = pointLayer_.bits();
+  const qsizetype stride = pointLayer_.bytesPerLine();
+  auto line = [&](int row) { return reinterpret_cast<QRgb*>(bits + row * stride); };
+  if (x >= half && x < width - half && y >= half && y < height - half) {
+    std::fill_n(line(y - half) + x - half, kSymbolSize, outline);
+    for (int row = y - half + 1; row < y + half; ++row) {
+      QRgb* pixel = line(row) + x - half;
+      pixel[0] = outline;
+      std::fill_n(pixel + 1, kSymbolSize - 2, fill);
+      pixel[kSymbolSize - 1] = outline;
+    }
+    std::fill_n(line(y + half) + x - half, kSymbolSize, outline);
+    return;
+  }
+  // Cut by the plot's edge.
+  for (int row = std::max(y - half, 0); row <= std::min(y + half, height - 1); ++row) {
+    QRgb* pixels = line(row);
+    const bool edgeRow = row == y - half || row == y + half;
+    for (int column = std::max(x - half, 0); column <= std::min(x + half, width - 1); ++column)
+      pixels[column] = edgeRow || column == x - half || column == x + half ? outline : fill;
+  }
+}
+
 void SeriesPlottable::drawPoints(QCPPainter* painter, const QRect& area) {
   const int width = area.width();
   const int height = area.height();
   const AxisPixels keys(*mKeyAxis, width);
   const AxisPixels values(*mValueAxis, height);
-  const QImage symbol = pointSymbol();
-  const int half = kSymbolSize / 2;
+
+  // The squares are stamped into an image of the plot area, later ones over earlier ones, which
+  // is drawn once: far cheaper than a painter call per square when hundreds of thousands of
+  // pixels are occupied. The series' transparency applies to the image as a whole.
+  if (pointLayer_.size() != area.size())
+    pointLayer_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+  pointLayer_.fill(Qt::transparent);
+  const QColor opaque = color_.toRgb();
+  const QRgb fill = qPremultiply(opaque.rgba());
+  const QRgb outline = qPremultiply(qRgba(0, 0, 0, opaque.alpha()));
 
   const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   occupied_.assign((pixels + 63) / 64, 0);
   const std::int64_t last = points_.upperBound(keys.upper());
   for (std::int64_t i = points_.lowerBound(keys.lower()); i < last; ++i) {
     const ChartPoint& p = points_.at(i);
-    const double row = values.offset(p.y);
-    if (!(row >= 0.0 && row <= height)) continue;  // also NaN: not on a logarithmic axis
+    const double offset = values.offset(p.y);
+    if (!(offset >= 0.0 && offset <= height)) continue;  // also NaN: not on a logarithmic axis
     const int x = keys.pixelOf(keys.offset(p.x));
-    const int y = values.pixelOf(row);
+    const int y = height - 1 - values.pixelOf(offset);  // image rows run downwards
     const std::size_t bit =
         static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
     std::uint64_t& word = occupied_[bit / 64];
     const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
     if (word & mask) continue;
     word |= mask;
-    painter->drawImage(QPoint(area.left() + x - half, area.bottom() - y - half), symbol);
+    stampSquare(x, y, fill, outline);
   }
+  painter->setOpacity((100 - transparency_) / 100.0);
+  painter->drawImage(area.topLeft(), pointLayer_);
 }
 
 QImage SeriesPlottable::pointSymbol() const {

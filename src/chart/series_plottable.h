@@ -14,7 +14,8 @@ namespace nelvo {
 
 // One series of a LineChart. Its cost per draw depends on the plot's pixels, not on its points:
 // sticks draw one vertical line per pixel column, from the plot's base to the column's extreme
-// values (found in O(log n) by the store's pyramid); points draw one square per occupied pixel.
+// values (found in O(log n) by the store's pyramid); points stamp one square per occupied pixel,
+// O(visible points).
 // The legend text is the plottable's name().
 class SeriesPlottable : public QCPAbstractPlottable {
   Q_OBJECT
@@ -47,6 +48,8 @@ class SeriesPlottable : public QCPAbstractPlottable {
  private:
   void drawSticks(QCPPainter* painter, const QRect& area);
   void drawPoints(QCPPainter* painter, const QRect& area);
+  // Writes a point's square, centred on pixel (x, y) of pointLayer_, over whatever is there.
+  void stampSquare(int x, int y, QRgb fill, QRgb outline);
   QImage pointSymbol() const;
 
   SeriesStyle style_;
@@ -55,6 +58,7 @@ class SeriesPlottable : public QCPAbstractPlottable {
   bool listedInLegend_ = false;
   PointStore points_;
   std::vector<std::uint64_t> occupied_;  // one bit per plot pixel while drawing points
+  QImage pointLayer_;                    // the plot area's squares while drawing points
 };
 
 }  // namespace nelvo
