@@ -7,6 +7,7 @@
 #include <limits>
 #include <system_error>
 
+#include "decimal_to_double.h"
 #include "errors.h"
 
 namespace nelvo {
@@ -16,13 +17,6 @@ namespace {
 bool isDigit(char c) noexcept {
   return c >= '0' && c <= '9';
 }
-
-// Powers of ten that a double holds exactly.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr std::int64_t kMaxExactPower = 22;
-constexpr std::uint64_t kMaxExactMantissa = std::uint64_t{1} << 53;
 
 // Significant mantissa digits gathered into an integer; 19 always fit in 64 bits.
 constexpr int kMaxGatheredDigits = 19;
@@ -125,13 +119,8 @@ bool tryReadFloat(std::string_view text, double& value) noexcept {
     return true;
   }
 
-  // Both operands exact, so one IEEE operation rounds correctly.
-  if (exact && mantissa <= kMaxExactMantissa && decimalExponent >= -kMaxExactPower &&
-      decimalExponent <= kMaxExactPower) {
-    const double m = static_cast<double>(mantissa);
-    const double result = decimalExponent < 0 ? m / kExactPowersOfTen[-decimalExponent]
-                                              : m * kExactPowersOfTen[decimalExponent];
-    value = negative ? -result : result;
+  if (exact && decimalToDouble(mantissa, static_cast<int>(decimalExponent), value)) {
+    if (negative) value = -value;
     return true;
   }
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+
+#include "line_scan.h"
+
+// The scan's rules applied to a run of whole records in memory, without the
+// sink: the points found and how the run ended, so that runs can be read on
+// several threads and delivered in file order by the caller.
+namespace nelvo {
+
+struct ScanPoint {
+  double x;
+  double y;  // the value times the request's scale
+  int molecule;
+};
+
+enum class RunEnd {
+  Complete,    // every record of the run was scanned
+  AboveRange,  // a record above the upper bound ended the scan
+  Failed,      // a record failed; `error` holds the error to raise
+};
+
+// The outcome of one run: its points in file order, then how it ended.
+struct ScanRun {
+  explicit ScanRun(std::int64_t capacity) : points(std::make_unique<ScanPoint[]>(capacity)) {}
+
+  std::unique_ptr<ScanPoint[]> points;
+  std::int64_t size = 0;
+  RunEnd end = RunEnd::Complete;
+  std::exception_ptr error;
+};
+
+// Bytes before a run of records that the readers may load (and ignore).
+inline constexpr std::size_t kRunPadding = 16;
+
+// Scans count whole records at text (kRunPadding readable bytes before it) by
+// the rules of scanLines, filling run (capacity >= count) from its start and
+// stopping at the first record above the range or the first failing record.
+void scanRecords(const char* text, std::int64_t count, const ScanRequest& request,
+                 ScanRun& run) noexcept;
+
+}  // namespace nelvo
