@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QImage>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 #include "support/mouse_input.h"
 #include "viewer/range_field.h"
@@ -191,10 +193,9 @@ class ChartInteractionTest : public QObject {
                                    << "a.bmp.png" << QByteArray("\x89PNG") << "";
     QTest::newRow("unknown format") << "a.bmpx"
                                     << "" << QByteArray() << "Saving bitmap failed.";
-    QTest::newRow("missing folder") << "no/such/x.bmp"
-                                    << "" << QByteArray()
-                                    << "Cannot create file \"%1/no/such/x.bmp\". No such file or "
-                                       "directory.";
+    QTest::newRow("missing folder")
+        << "no/such/x.bmp"
+        << "" << QByteArray() << "Cannot create file \"%1/no/such/x.bmp\". %2.";
   }
 
   void saveNames() {
@@ -209,7 +210,11 @@ class ChartInteractionTest : public QObject {
     viewer.form().btSave->click();
     QCOMPARE(viewer.prompts.requests.back().title, QStringLiteral("Save this chart"));
     if (!error.isEmpty()) {
-      QCOMPARE(viewer.prompts.errors, QStringList{error.contains("%1") ? error.arg(base) : error});
+      // The reason is the system's own text, in the user's language.
+      const QString expected = error.contains("%1")
+                                   ? error.arg(base, QString::fromLocal8Bit(std::strerror(ENOENT)))
+                                   : error;
+      QCOMPARE(viewer.prompts.errors, QStringList{expected});
       return;
     }
     QVERIFY2(viewer.prompts.errors.isEmpty(), qPrintable(viewer.prompts.errors.join(";")));
