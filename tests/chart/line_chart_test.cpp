@@ -111,6 +111,7 @@ class LineChartTest : public QObject {
   void changesReplotOnceAtTheNextTurnOfTheEventLoop();
 
   void zoomToTheRightSetsTheRectangle();
+  void zoomRectangleShowsWhileDragging();
   void dragThreshold_data();
   void dragThreshold();
   void dragToTheLeftUndoesTheFirstSavedScales();
@@ -440,6 +441,22 @@ void LineChartTest::zoomToTheRightSetsTheRectangle() {
   QVERIFY(!chart->isAxisMaximumAutomatic(ChartAxisId::Left));
   chart->replot();  // zoomed limits survive the automatic scaling
   QCOMPARE(chart->axisMaximum(ChartAxisId::Bottom), bottom.upper);
+}
+
+void LineChartTest::zoomRectangleShowsWhileDragging() {
+  const QColor silver(192, 192, 192);
+  for (bool allowed : {true, false}) {
+    auto chart = gestureChart();
+    chart->setZoomAllowed(allowed);
+    const QPointF from = plotArea(*chart).topLeft() + QPointF(30, 30);
+    const QPointF to = from + QPointF(120, 80);
+    const QPoint onTopEdge(static_cast<int>(from.x()) + 60, static_cast<int>(from.y()));
+    send(*chart, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    send(*chart, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+    QCOMPARE(chart->renderImage().pixelColor(onTopEdge) == silver, allowed);
+    send(*chart, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+    QVERIFY(chart->renderImage().pixelColor(onTopEdge) != silver);
+  }
 }
 
 void LineChartTest::dragThreshold_data() {
