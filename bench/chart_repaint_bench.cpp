@@ -4,6 +4,7 @@
 // "render" draws the whole chart into an image (the save button's path). Memory per point is
 // measured while filling.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <cstdint>
@@ -46,6 +47,7 @@ FilledChart& chartWith(std::int64_t points) {
   static FilledChart filled;
   if (filled.points == points) return filled;
   filled = FilledChart{};
+  malloc_trim(0);  // hand the previous chart's memory back, so it is not counted as reused
   const double before = statusBytes("VmRSS");
   resetPeakMemory();
   auto chart = std::make_unique<LineChart>();
