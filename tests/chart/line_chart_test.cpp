@@ -7,11 +7,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "chart/axis_label_text.h"
 #include "chart/chart_export_error.h"
+#include "support/mouse_input.h"
 
 using nelvo::ChartAxisId;
 using nelvo::LineChart;
@@ -51,25 +54,9 @@ bool isReddish(QColor c) {
   return c.red() > 150 && c.green() < 120 && c.blue() < 120;
 }
 
-void send(QWidget& w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
-          QPointF pos) {
-  QMouseEvent event(type, pos, w.mapToGlobal(pos), button, buttons, Qt::NoModifier);
-  QApplication::sendEvent(&w, &event);
-}
-
-// A press, one move per step towards `to`, and the release there.
-void drag(QWidget& w, Qt::MouseButton button, QPointF from, QPointF to, int steps = 1) {
-  send(w, QEvent::MouseButtonPress, button, button, from);
-  for (int i = 1; i <= steps; ++i)
-    send(w, QEvent::MouseMove, Qt::NoButton, button, from + (to - from) * i / steps);
-  send(w, QEvent::MouseButtonRelease, button, Qt::NoButton, to);
-}
-
-void turnWheel(QWidget& w, QPointF pos, int notches) {
-  QWheelEvent event(pos, w.mapToGlobal(pos), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                    Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(&w, &event);
-}
+using nelvo::testing::drag;
+using nelvo::testing::sendMouse;
+using nelvo::testing::turnWheel;
 
 // A never-shown chart of 500 x 400 with one linear points series over x 0..100, y 0..50, laid
 // out by a replot.
@@ -451,10 +438,10 @@ void LineChartTest::zoomRectangleShowsWhileDragging() {
     const QPointF from = plotArea(*chart).topLeft() + QPointF(30, 30);
     const QPointF to = from + QPointF(120, 80);
     const QPoint onTopEdge(static_cast<int>(from.x()) + 60, static_cast<int>(from.y()));
-    send(*chart, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
-    send(*chart, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+    sendMouse(*chart, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    sendMouse(*chart, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
     QCOMPARE(chart->renderImage().pixelColor(onTopEdge) == silver, allowed);
-    send(*chart, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+    sendMouse(*chart, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
     QVERIFY(chart->renderImage().pixelColor(onTopEdge) != silver);
   }
 }
@@ -530,12 +517,13 @@ void LineChartTest::rightDragScrollsWithTheMouse() {
   const QCPRange bottom = chart->xAxis->range();
   const QCPRange left = chart->yAxis->range();
   const QPointF start = area.center();
-  send(*chart, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, start);
-  send(*chart, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, start + QPointF(10, 0));
-  send(*chart, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, start + QPointF(10, 0));
-  send(*chart, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, start + QPointF(30, 20));
+  sendMouse(*chart, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, start);
+  sendMouse(*chart, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, start + QPointF(10, 0));
+  sendMouse(*chart, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, start + QPointF(10, 0));
+  sendMouse(*chart, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, start + QPointF(30, 20));
   QCOMPARE(spies.scrolled.count(), 2);  // the move that changed nothing raised nothing
-  send(*chart, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, start + QPointF(30, 20));
+  sendMouse(*chart, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton,
+            start + QPointF(30, 20));
   QCOMPARE(spies.scrolled.count(), 2);
   QCOMPARE(spies.zoomed.count(), 0);
   const double dx = 30.0 / area.width() * bottom.size();
@@ -621,9 +609,9 @@ void LineChartTest::legendPressEmitsTheItemAndStartsNoZoom() {
   const QPointF title = chart->legend->item(0)->rect().center();
   const QPointF inside = plotArea(*chart).center();
   for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-    send(*chart, QEvent::MouseButtonPress, button, button, item);
-    send(*chart, QEvent::MouseMove, Qt::NoButton, button, inside);
-    send(*chart, QEvent::MouseButtonRelease, button, Qt::NoButton, inside);
+    sendMouse(*chart, QEvent::MouseButtonPress, button, button, item);
+    sendMouse(*chart, QEvent::MouseMove, Qt::NoButton, button, inside);
+    sendMouse(*chart, QEvent::MouseButtonRelease, button, Qt::NoButton, inside);
   }
   QCOMPARE(spies.legend.count(), 3);
   QCOMPARE(spies.legend.at(0).at(0).toInt(), 0);
@@ -693,12 +681,13 @@ void LineChartTest::failedSavesGiveTheExactTextAndKeepExistingFiles() {
   QVERIFY(!QFile::exists(dir.filePath("plot.xyz")));
 
   const QString missing = dir.filePath("missing/plot.bmp");
-  QCOMPARE(failure(missing),
-           QString("Cannot create file \"%1\". No such file or directory").arg(missing));
+  QCOMPARE(failure(missing), QString("Cannot create file \"%1\". %2")
+                                 .arg(missing, QString::fromLocal8Bit(std::strerror(ENOENT))));
   QVERIFY(!QFile::exists(missing));
   QVERIFY(QDir(dir.path()).mkdir("folder.bmp"));
   QCOMPARE(failure(dir.filePath("folder.bmp")),
-           QString("Cannot create file \"%1\". Is a directory").arg(dir.filePath("folder.bmp")));
+           QString("Cannot create file \"%1\". %2")
+               .arg(dir.filePath("folder.bmp"), QString::fromLocal8Bit(std::strerror(EISDIR))));
 
   // An existing file is kept as it was when the save fails, and replaced without asking.
   for (const QString name : {"kept.xyz", "kept.bmp"}) {
