@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "decimal_to_double.h"
@@ -18,6 +19,8 @@
 namespace nelvo {
 
 #if defined(__SSE2__) && defined(__x86_64__)
+inline constexpr bool kFastFieldReaders = true;
+
 namespace detail {
 
 // Bit i of each mask is set when byte i of the 16 has that class.
@@ -117,13 +120,15 @@ inline void learnSignificand(FieldLayout& layout, __m128i bytes, unsigned signif
 
 }  // namespace detail
 
-// Reads the field of kLength (<= 15) characters that ends just before fieldEnd,
+// Reads the field of kFieldLength (<= 15) characters that ends just before fieldEnd,
 // untrimmed, in the shape: spaces, digits with at most one '.', spaces. The 16
 // bytes before fieldEnd must be readable. Remembers the last layout read, so a
 // reader serves one field of a run of records on one thread.
-template <int kLength>
+template <int kFieldLength>
 class FixedPointFieldReader {
  public:
+  static constexpr std::size_t kLength = kFieldLength;
+
   [[gnu::always_inline]] bool read(const char* fieldEnd, double& value) noexcept {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fieldEnd - 16));
     if (!detail::hasLayout(layout_, bytes, kField) && !learn(bytes)) return false;
@@ -131,8 +136,8 @@ class FixedPointFieldReader {
   }
 
  private:
-  static_assert(kLength >= 1 && kLength <= 15);
-  static constexpr unsigned kField = 0xFFFFu & ~((1u << (16 - kLength)) - 1);
+  static_assert(kFieldLength >= 1 && kFieldLength <= 15);
+  static constexpr unsigned kField = 0xFFFFu & ~((1u << (16 - kFieldLength)) - 1);
 
   bool learn(__m128i bytes) noexcept {
     const detail::ByteClasses classes = detail::classifyBytes(bytes);
@@ -152,13 +157,15 @@ class FixedPointFieldReader {
   detail::FieldLayout layout_;
 };
 
-// Reads the field of kLength (<= 15) characters that ends just before fieldEnd,
+// Reads the field of kFieldLength (<= 15) characters that ends just before fieldEnd,
 // trimmed, in the shape: spaces, digits with at most one '.' (at least one
 // digit), 'E' or 'e', an optional sign, one to three digits, spaces. The 16 bytes
 // before fieldEnd must be readable. Remembers the last layout read, as above.
-template <int kLength>
+template <int kFieldLength>
 class ScientificFieldReader {
  public:
+  static constexpr std::size_t kLength = kFieldLength;
+
   [[gnu::always_inline]] bool read(const char* fieldEnd, double& value) noexcept {
     const char* const first = fieldEnd - 16;
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
@@ -172,8 +179,8 @@ class ScientificFieldReader {
   }
 
  private:
-  static_assert(kLength >= 1 && kLength <= 15);
-  static constexpr unsigned kField = 0xFFFFu & ~((1u << (16 - kLength)) - 1);
+  static_assert(kFieldLength >= 1 && kFieldLength <= 15);
+  static constexpr unsigned kField = 0xFFFFu & ~((1u << (16 - kFieldLength)) - 1);
 
   bool learn(const char* first, __m128i bytes) noexcept {
     const detail::ByteClasses classes = detail::classifyBytes(bytes);
@@ -221,16 +228,19 @@ class ScientificFieldReader {
 };
 
 #else
+inline constexpr bool kFastFieldReaders = false;
 
-template <int kLength>
+template <int kFieldLength>
 class FixedPointFieldReader {
  public:
+  static constexpr std::size_t kLength = kFieldLength;
   bool read(const char*, double&) noexcept { return false; }
 };
 
-template <int kLength>
+template <int kFieldLength>
 class ScientificFieldReader {
  public:
+  static constexpr std::size_t kLength = kFieldLength;
   bool read(const char*, double&) noexcept { return false; }
 };
 

@@ -1,0 +1,222 @@
+#include "linelist/scan_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdio>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "linelist/errors.h"
+#include "linelist/number_text.h"
+#include "support/line_list_fixture.h"
+
+namespace nelvo {
+namespace {
+
+using testing::Line;
+using testing::TempDir;
+
+struct Point {
+  int molecule;
+  std::uint64_t x;  // bits, so that equal means the very same double
+  std::uint64_t y;
+  bool operator==(const Point&) const = default;
+};
+
+class CollectingSink : public PointSink {
+ public:
+  void addPoint(int molecule, double x, double y) override {
+    points.push_back({molecule, std::bit_cast<std::uint64_t>(x), std::bit_cast<std::uint64_t>(y)});
+  }
+  std::vector<Point> points;
+};
+
+// What a scan delivered and how it ended.
+struct Outcome {
+  std::vector<Point> points;
+  std::int64_t count = -1;  // -1 when it failed
+  std::string error;        // the error's kind and text
+};
+
+std::string describe(const Error& error) {
+  return std::string(error.kind()) + ": " + error.what();
+}
+
+// The scan's rules applied record by record with the general readers.
+Outcome referenceScan(const std::string& bytes, const ScanRequest& request) {
+  Outcome outcome;
+  CollectingSink sink;
+  std::int64_t count = 0;
+  try {
+    for (std::size_t at = 0; at + 46 <= bytes.size(); at += 46) {
+      const std::string_view text(bytes.data() + at, 46);
+      const double nu = readFloat(positions(text, 1, 12));
+      if (nu > request.upper) break;
+      if (nu < request.lower) continue;
+      const int molecule = readInteger(trimmed(positions(text, 44, 46)));
+      if (molecule < 1 || molecule > kMoleculeCount || !request.ticked[molecule - 1]) continue;
+      const double value = request.quantity == ScanQuantity::Intensities
+                               ? readFloat(trimmed(positions(text, 13, 23)))
+                               : readFloat(positions(text, 30, 39));
+      sink.addPoint(molecule, nu, value * request.scale);
+      ++count;
+    }
+    outcome.count = count;
+  } catch (const Error& error) {
+    outcome.error = describe(error);
+  }
+  outcome.points = sink.points;
+  return outcome;
+}
+
+Outcome blockScan(const std::string& path, const ScanRequest& request, std::int64_t blockRecords) {
+  Outcome outcome;
+  CollectingSink sink;
+  try {
+    outcome.count = scanLinesInBlocks(path, request, sink, blockRecords);
+  } catch (const Error& error) {
+    outcome.error = describe(error);
+  }
+  outcome.points = sink.points;
+  return outcome;
+}
+
+// Lines in ascending order with random values in the generator's shapes, a few
+// molecule numbers outside 1..3 and a few lines in unusual shapes.
+std::vector<Line> randomLines(std::mt19937_64& random, int count) {
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  std::vector<Line> lines;
+  double wavenumber = 990.0;
+  for (int i = 0; i < count; ++i) {
+    wavenumber += pick(0, 3) == 0 ? 0.0 : pick(1, 40000) * 1e-6;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f", wavenumber);
+    Line line;
+    line.wavenumber = text;
+    std::snprintf(text, sizeof text, "0.%04dE-%02d", pick(1000, 9999), pick(18, 29));
+    line.intensity = text;
+    std::snprintf(text, sizeof text, "%.4f", pick(0, 99999999) * 1e-4);
+    line.energy = text;
+    const int molecule = pick(0, 30);
+    line.molecule =
+        molecule < 28 ? std::to_string(molecule % 3 + 1) : std::string(1, "049"[molecule - 28]);
+    switch (pick(0, 40)) {
+      case 0:
+        line.intensity = "-1.5e-3";
+        break;
+      case 1:
+        line.energy = "  12";
+        break;
+      case 2:
+        std::snprintf(text, sizeof text, "%.3f   ", wavenumber);  // trailing spaces
+        line.wavenumber = text;
+        break;
+      default:
+        break;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+struct Fault {
+  const char* name;
+  Line line;
+};
+
+// Every block size gives the outcome of a scan record by record: the same points
+// in the same order, the same count, or the same error after the same points.
+TEST(ScanLinesInBlocks, GivesTheOutcomeOfARecordByRecordScan) {
+  std::mt19937_64 random(46);
+  TempDir dir;
+  const std::vector<Line> lines = randomLines(random, 300);
+  const Fault faults[] = {
+      {"none", {}},
+      {"bad wavenumber", {.wavenumber = "1O.5"}},
+      {"bad molecule", {.wavenumber = "", .molecule = "x"}},
+      {"bad intensity", {.wavenumber = "", .intensity = "0.1234D-19"}},
+      {"bad energy", {.wavenumber = "", .energy = "1,5"}},
+  };
+  const double lastWavenumber = readFloat(lines.back().wavenumber);
+  const std::int64_t blockSizes[] = {1, 2, 3, 7, 64, 1000};
+
+  for (const Fault& fault : faults) {
+    for (const std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{63}, std::size_t{64},
+                                 std::size_t{150}, std::size_t{299}}) {
+      std::vector<Line> faulty = lines;
+      if (std::string(fault.name) != "none") {
+        Line line = fault.line;
+        if (line.wavenumber.empty()) line.wavenumber = faulty[at].wavenumber;
+        faulty[at] = line;
+      }
+      const std::string bytes = testing::records(faulty) + "partial";
+      const std::string path = dir.write("lines.reduced", bytes);
+      const double at150 = readFloat(lines[150].wavenumber);
+      const ScanRequest requests[] = {
+          {0, 1e9, ScanQuantity::Intensities, {true, true, true}, 1e25},
+          {0, 1e9, ScanQuantity::Energies, {true, false, true}, 1.0},
+          {at150, lastWavenumber, ScanQuantity::Intensities, {false, true, true}, 1.0},
+          {0, at150, ScanQuantity::Energies, {true, true, true}, 1.0},  // stops after line 150
+          {at150, at150 - 1, ScanQuantity::Intensities, {true, true, true}, 1.0},
+      };
+      for (const ScanRequest& request : requests) {
+        const Outcome expected = referenceScan(bytes, request);
+        for (const std::int64_t blockRecords : blockSizes) {
+          SCOPED_TRACE(std::string(fault.name) + " at " + std::to_string(at) + ", range " +
+                       std::to_string(request.lower) + ".." + std::to_string(request.upper) +
+                       ", blocks of " + std::to_string(blockRecords));
+          const Outcome actual = blockScan(path, request, blockRecords);
+          ASSERT_EQ(actual.error, expected.error);
+          ASSERT_EQ(actual.count, expected.count);
+          ASSERT_EQ(actual.points, expected.points);
+        }
+      }
+    }
+  }
+}
+
+TEST(ScanLinesInBlocks, ReadsEmptyAndTinyFiles) {
+  TempDir dir;
+  const ScanRequest request{0, 1e9, ScanQuantity::Intensities, {true, true, true}, 1.0};
+  for (const std::string& bytes : {std::string(), std::string("short"), testing::record({})}) {
+    for (const std::int64_t blockRecords : {1, 1000}) {
+      const Outcome actual = blockScan(dir.write("tiny.reduced", bytes), request, blockRecords);
+      EXPECT_EQ(actual.error, "");
+      EXPECT_EQ(actual.count, static_cast<std::int64_t>(bytes.size() / 46));
+    }
+  }
+}
+
+// The sink's own error ends the scan with the points before it delivered, and
+// the helper thread is stopped.
+TEST(ScanLinesInBlocks, PassesOnTheSinksError) {
+  class FailingSink : public PointSink {
+   public:
+    void addPoint(int, double, double) override {
+      if (++points == 1000) throw std::runtime_error("sink full");
+    }
+    int points = 0;
+  };
+  std::mt19937_64 random(7);
+  TempDir dir;
+  const std::string path = dir.write("lines.reduced", testing::records(randomLines(random, 5000)));
+  for (const std::int64_t blockRecords : {1, 16, 333}) {
+    FailingSink sink;
+    try {
+      scanLinesInBlocks(path, {0, 1e9, ScanQuantity::Intensities, {true, true, true}, 1.0}, sink,
+                        blockRecords);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), "sink full");
+    }
+    EXPECT_EQ(sink.points, 1000);
+  }
+}
+
+}  // namespace
+}  // namespace nelvo
