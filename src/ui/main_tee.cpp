@@ -316,38 +316,26 @@ void TForm1::ActionList1Update() {
   const ViewState state =
       refreshViewState({tickedMolecules(ChkBoxes), plotQuantity(ComboBox1), bZoom, countProcessed});
 
+  // The chart repaints by itself, and only when a setting really changes.
   btPlot->setVisible(state.showPlotButton);
   btUndoZoom->setVisible(state.showUndoZoom);
   countSelMol = state.countSelMol;
-
-  bool chartChanged = Chart1->isTitleVisible() != state.showTitle;
   Chart1->setTitleVisible(state.showTitle);
   for (int i = 0; i < countMol; ++i) {
-    const std::pair<int, const SeriesLegend*> listings[] = {{BarSeries[i], &state.bars[i]},
-                                                            {DotSeries[i], &state.dots[i]}};
-    for (const auto& [series, listing] : listings) {
-      if (listing->text) {
-        const QString text = fromStd(*listing->text);
-        chartChanged |= Chart1->seriesLegendText(series) != text;
-        Chart1->setSeriesLegendText(series, text);
-      }
-      chartChanged |= Chart1->isSeriesListedInLegend(series) != listing->listed;
-      Chart1->setSeriesListedInLegend(series, listing->listed);
+    const std::pair<int, const SeriesLegend&> legends[] = {{BarSeries[i], state.bars[i]},
+                                                           {DotSeries[i], state.dots[i]}};
+    for (const auto& [series, legend] : legends) {
+      if (legend.text) Chart1->setSeriesLegendText(series, fromStd(*legend.text));
+      Chart1->setSeriesListedInLegend(series, legend.listed);
     }
   }
-  chartChanged |= Chart1->legendMaxRows() != state.countSelMol;
   Chart1->setLegendMaxRows(state.countSelMol);
   if (state.leftAxis) {
-    const QString caption = fromStd(state.leftAxis->caption);
-    chartChanged |= Chart1->isLeftAxisLogarithmic() != state.leftAxis->logarithmic ||
-                    Chart1->axisCaption(ChartAxisId::Left) != caption;
     Chart1->setLeftAxisLogarithmic(state.leftAxis->logarithmic);
-    Chart1->setAxisCaption(ChartAxisId::Left, caption);
+    Chart1->setAxisCaption(ChartAxisId::Left, fromStd(state.leftAxis->caption));
     KFactor = state.leftAxis->kFactor;
   }
   Chart1->setZoomAllowed(state.zoomAllowed);
-  // The refresh runs ten times a second: repaint only when something shown changed.
-  if (chartChanged) Chart1->replot();
 }
 
 void TForm1::ActionPlotSticksExecute() {
