@@ -47,6 +47,17 @@ QIcon drawerIcon() {
   return QIcon(pixmap);
 }
 
+// A full-width bar whose controls stand side by side without gaps.
+QWidget* toolBar(QWidget* parent, const char* name, int height) {
+  auto* bar = new QWidget(parent);
+  bar->setObjectName(QString::fromLatin1(name));
+  bar->setFixedHeight(height);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  return bar;
+}
+
 QToolButton* toolButton(QWidget* parent, const char* name, QSize size) {
   auto* button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -118,12 +129,8 @@ TForm1::TForm1(UserPrompts& prompts, std::optional<QString> lineListPath, QWidge
 }
 
 QWidget* TForm1::createTopToolBar() {
-  auto* bar = new QWidget(this);
-  bar->setObjectName(QStringLiteral("ToolBar1"));
-  bar->setFixedHeight(kTopBarHeight);
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
+  auto* bar = toolBar(this, "ToolBar1", kTopBarHeight);
+  auto* row = static_cast<QHBoxLayout*>(bar->layout());
 
   MasterButton = toolButton(bar, "MasterButton", {80, kTopBarHeight});
   MasterButton->setIcon(drawerIcon());
@@ -172,12 +179,8 @@ QWidget* TForm1::createTopToolBar() {
 }
 
 QWidget* TForm1::createBottomToolBar() {
-  auto* bar = new QWidget(this);
-  bar->setObjectName(QStringLiteral("ToolBar2"));
-  bar->setFixedHeight(kBottomBarHeight);
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
+  auto* bar = toolBar(this, "ToolBar2", kBottomBarHeight);
+  auto* row = static_cast<QHBoxLayout*>(bar->layout());
 
   btUndoZoom =
       textButton(bar, "btUndoZoom", {80, kBottomBarHeight}, QStringLiteral("UndoZoom"), "red");
