@@ -103,6 +103,60 @@ class MainWindowTest : public QObject {
     QCOMPARE(match.captured(1), message);
   }
 
+  void theMainBlockEndsWithTheStartUpsExitCode() {
+    TempDir dir;
+    ScriptedPrompts prompts;
+    prompts.openAnswers.push_back(QString::fromStdString(dir.write("empty.reduced", "")));
+    QCOMPARE(runViewer(*qApp, prompts), 1);
+    QCOMPARE(prompts.fatalErrors.size(), 1);
+    prompts.openAnswers.push_back(std::nullopt);
+    QCOMPARE(runViewer(*qApp, prompts), 0);
+  }
+
+  void theDrawerOpensClosesAndKeepsTheTicks() {
+    Viewer viewer;
+    TForm1& form = viewer.form();
+    SlideDrawer& drawer = *form.MultiView1;
+    form.MasterButton->click();
+    QVERIFY(drawer.isOpen());
+    form.H2O->setChecked(true);
+    form.MasterButton->click();
+    QVERIFY(!drawer.isOpen());
+    QTRY_VERIFY(!drawer.isVisible());  // after the 0.25 s slide
+    QVERIFY(form.H2O->isChecked());
+
+    // A click on the darkened rest of the window closes it.
+    form.MasterButton->click();
+    QTRY_COMPARE(drawer.x(), 0);
+    QWidget* overlay = form.findChild<QWidget*>(QStringLiteral("DrawerOverlay"));
+    QVERIFY(overlay && overlay->isVisible());
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, {500, 200});
+    QVERIFY(!drawer.isOpen());
+  }
+
+  void aDraggedDrawerClosesWhenFastOrMostlyOut_data() {
+    QTest::addColumn<int>("left");         // the drawer's left edge when released
+    QTest::addColumn<double>("velocity");  // pixels per second, negative towards the edge
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("fast, barely moved") << -10 << -150.0 << true;
+    QTest::newRow("slow, 32 % out") << -80 << -20.0 << true;
+    QTest::newRow("slow, 24 % out") << -60 << -20.0 << false;
+    QTest::newRow("fast away from the edge, 24 % out") << -60 << 400.0 << false;
+    QTest::newRow("fast away from the edge, 40 % out") << -100 << 400.0 << true;
+  }
+
+  void aDraggedDrawerClosesWhenFastOrMostlyOut() {
+    QFETCH(int, left);
+    QFETCH(double, velocity);
+    QFETCH(bool, closes);
+    Viewer viewer;
+    SlideDrawer& drawer = *viewer.form().MultiView1;
+    drawer.open();
+    drawer.move(left, 0);
+    drawer.finishDrag(velocity);
+    QCOMPARE(drawer.isOpen(), !closes);
+  }
+
   void aMissingFileTypedIntoThePromptIsFatal() {
     TempDir dir;
     ScriptedPrompts prompts;
