@@ -75,71 +75,98 @@ inline std::uint64_t lanesAsInteger(__m128i digits) noexcept {
   return (both & 0xFFFFFFFFu) * 100000000u + (both >> 32);
 }
 
-// The layout of a field read in a fast shape: everything but the digits'
-// values. A field with the same layout has the same shape, so its reading needs
-// no checks.
+// The layout of a field read in a fast shape: every byte but the digits'
+// values. A field with the same layout has the same shape, so reading it needs no
+// checks.
 struct FieldLayout {
-  unsigned digits = ~0u;  // the field's digit lanes; ~0u until a layout is learnt
-  __m128i shape{};        // the bytes with the digit lanes zeroed
-  __m128i significand{};  // 0xFF in the lanes of the significand's digits
-  __m128i beforePoint{};  // 0xFF in the lanes up to the decimal point, 0 without a point
-  int scale = 0;          // exponent of the significand read from the lanes
-  int exponentFirst = 0;  // scientific fields: the exponent's digit lanes
-  int exponentLast = -1;
-  bool negative = false;  // scientific fields: a '-' before the exponent
+  // Per lane, what is subtracted from the byte ('0' in the field's digit lanes, the
+  // byte itself in its other lanes, 0 outside it) and the largest difference that
+  // fits the layout (9, 0 and 255).
+  __m128i offset;
+  __m128i limit;
+  __m128i significand;  // 0xFF in the lanes of the significand's digits
+  __m128i beforePoint;  // 0xFF in the lanes up to the decimal point; none without a point
+  int scale;            // the significand read from the lanes times 10^scale is the value
+  // Scientific fields: the exponent's first digit lane, its digit count and sign.
+  int exponentFirst;
+  int exponentDigits;
+  bool negative;
 };
 
-// True when bytes has the learnt layout within the lanes of fieldMask.
-inline bool hasLayout(const FieldLayout& layout, __m128i bytes, unsigned fieldMask) noexcept {
-  const __m128i digitLanes = classifyDigits(bytes);
-  const auto same = static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_andnot_si128(digitLanes, bytes), layout.shape)));
-  const auto digits = static_cast<unsigned>(_mm_movemask_epi8(digitLanes));
-  return ((same & fieldMask) | ((digits & fieldMask) << 16)) == (fieldMask | (layout.digits << 16));
+// True when bytes has the layout; values are then the digits' values in the
+// digit lanes and 0 in the field's other lanes.
+inline bool matchLayout(const FieldLayout& layout, __m128i bytes, __m128i& values) noexcept {
+  values = _mm_sub_epi8(bytes, layout.offset);
+  const __m128i fits = _mm_cmpeq_epi8(_mm_max_epu8(values, layout.limit), layout.limit);
+  return _mm_movemask_epi8(fits) == 0xFFFF;
 }
 
-// The significand of a field with the layout's shape.
-inline std::uint64_t significandOf(const FieldLayout& layout, __m128i bytes) noexcept {
-  __m128i digits = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), layout.significand);
+// The significand of a field with the layout, from its values.
+inline std::uint64_t significandOf(const FieldLayout& layout, __m128i values) noexcept {
+  __m128i digits = _mm_and_si128(values, layout.significand);
   // The digits before the point move one lane on, over the point.
   digits = _mm_or_si128(_mm_and_si128(layout.beforePoint, _mm_slli_si128(digits, 1)),
                         _mm_andnot_si128(layout.beforePoint, digits));
   return lanesAsInteger(digits);
 }
 
-// Lanes of the significand's digits (mask significandLanes, point at lane
-// point or none: point < 0, last digit at lane last) into layout.
-inline void learnSignificand(FieldLayout& layout, __m128i bytes, unsigned significandLanes,
-                             int point, int last) noexcept {
-  const __m128i digitLanes = classifyDigits(bytes);
-  layout.shape = _mm_andnot_si128(digitLanes, bytes);
-  layout.significand = _mm_and_si128(digitLanes, lanesOf(significandLanes));
+// The layout of bytes whose lanes fieldLanes hold a field in a fast shape: the
+// significand's digits in significandLanes, its point at lane point (none: -1),
+// its last digit at lane last.
+inline FieldLayout layoutOf(__m128i bytes, unsigned fieldLanes, unsigned significandLanes,
+                            int point, int last) noexcept {
+  const __m128i field = lanesOf(fieldLanes);
+  const __m128i digits = _mm_and_si128(classifyDigits(bytes), field);
+  FieldLayout layout{};
+  layout.offset = _mm_or_si128(_mm_and_si128(digits, _mm_set1_epi8('0')),
+                               _mm_andnot_si128(digits, _mm_and_si128(bytes, field)));
+  layout.limit = _mm_or_si128(_mm_and_si128(digits, _mm_set1_epi8(9)),
+                              _mm_andnot_si128(field, _mm_set1_epi8(-1)));
+  layout.significand = lanesOf(significandLanes);
   layout.beforePoint = point >= 0 ? lanesOf((2u << point) - 1) : _mm_setzero_si128();
   layout.scale = point >= 0 ? point - 15 : last - 15;
+  return layout;
+}
+
+inline __m128i load16(const char* first) noexcept {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
 }
 
 }  // namespace detail
 
-// Reads the field of kFieldLength (<= 15) characters that ends just before fieldEnd,
-// untrimmed, in the shape: spaces, digits with at most one '.', spaces. The 16
-// bytes before fieldEnd must be readable. Remembers the last layout read, so a
-// reader serves one field of a run of records on one thread.
+// Reads the field of kFieldLength (<= 15) characters that ends just before
+// fieldEnd, untrimmed, in the shape: spaces, digits with at most one '.', spaces.
+// The 16 bytes before fieldEnd must be readable. Remembers the last layout read,
+// so a reader serves one field of a run of records on one thread.
 template <int kFieldLength>
 class FixedPointFieldReader {
  public:
   static constexpr std::size_t kLength = kFieldLength;
 
+  FixedPointFieldReader() noexcept {
+    // Start from the layout of "0", so that no check is needed for a first layout.
+    char zero[16];
+    for (char& c : zero) c = ' ';
+    zero[15] = '0';
+    __m128i values;
+    learn(detail::load16(zero), values);
+  }
+
   [[gnu::always_inline]] bool read(const char* fieldEnd, double& value) noexcept {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fieldEnd - 16));
-    if (!detail::hasLayout(layout_, bytes, kField) && !learn(bytes)) return false;
-    return decimalToDouble(detail::significandOf(layout_, bytes), layout_.scale, value);
+    const __m128i bytes = detail::load16(fieldEnd - 16);
+    __m128i values;
+    if (!detail::matchLayout(layout_, bytes, values) && !learn(bytes, values)) return false;
+    // Fewer than 16 digits and a point at most 15 lanes from the end: both operands of
+    // the division are exact doubles, so it rounds correctly.
+    value = static_cast<double>(detail::significandOf(layout_, values)) / divisor_;
+    return true;
   }
 
  private:
   static_assert(kFieldLength >= 1 && kFieldLength <= 15);
   static constexpr unsigned kField = 0xFFFFu & ~((1u << (16 - kFieldLength)) - 1);
 
-  bool learn(__m128i bytes) noexcept {
+  bool learn(__m128i bytes, __m128i& values) noexcept {
     const detail::ByteClasses classes = detail::classifyBytes(bytes);
     const unsigned number = kField & ~classes.space;
     const unsigned digit = classes.digit & kField;
@@ -148,41 +175,56 @@ class FixedPointFieldReader {
         !detail::isOneRun(number)) {
       return false;
     }
-    layout_.digits = digit;
-    detail::learnSignificand(layout_, bytes, digit, point != 0 ? std::countr_zero(point) : -1,
-                             31 - std::countl_zero(number));
-    return true;
+    layout_ = detail::layoutOf(bytes, kField, digit, point != 0 ? std::countr_zero(point) : -1,
+                               31 - std::countl_zero(number));
+    divisor_ = detail::kExactPowersOfTen[-layout_.scale];
+    return detail::matchLayout(layout_, bytes, values);
   }
 
   detail::FieldLayout layout_;
+  double divisor_ = 1.0;
 };
 
-// Reads the field of kFieldLength (<= 15) characters that ends just before fieldEnd,
-// trimmed, in the shape: spaces, digits with at most one '.' (at least one
-// digit), 'E' or 'e', an optional sign, one to three digits, spaces. The 16 bytes
-// before fieldEnd must be readable. Remembers the last layout read, as above.
+// Reads the field of kFieldLength (<= 15) characters that ends just before
+// fieldEnd, trimmed, in the shape: spaces, digits with at most one '.' (at least
+// one digit), 'E' or 'e', an optional sign, one to three digits, spaces. The 16
+// bytes before fieldEnd must be readable. Remembers the last layout read, as above.
 template <int kFieldLength>
 class ScientificFieldReader {
  public:
   static constexpr std::size_t kLength = kFieldLength;
 
+  ScientificFieldReader() noexcept {
+    // Start from the layout of "0E0", so that no check is needed for a first layout.
+    char zero[16];
+    for (char& c : zero) c = ' ';
+    zero[13] = '0';
+    zero[14] = 'E';
+    zero[15] = '0';
+    __m128i values;
+    learn(zero, detail::load16(zero), values);
+  }
+
   [[gnu::always_inline]] bool read(const char* fieldEnd, double& value) noexcept {
     const char* const first = fieldEnd - 16;
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
-    if (!detail::hasLayout(layout_, bytes, kField) && !learn(first, bytes)) return false;
-    int exponent = 0;
-    for (int lane = layout_.exponentFirst; lane <= layout_.exponentLast; ++lane) {
-      exponent = exponent * 10 + (first[lane] - '0');
+    const __m128i bytes = detail::load16(first);
+    __m128i values;
+    if (!detail::matchLayout(layout_, bytes, values) && !learn(first, bytes, values)) {
+      return false;
     }
-    return decimalToDouble(detail::significandOf(layout_, bytes),
+    const char* const digits = first + layout_.exponentFirst;
+    int exponent = digits[0] - '0';
+    if (layout_.exponentDigits > 1) exponent = exponent * 10 + (digits[1] - '0');
+    if (layout_.exponentDigits > 2) exponent = exponent * 10 + (digits[2] - '0');
+    return decimalToDouble(detail::significandOf(layout_, values),
                            layout_.scale + (layout_.negative ? -exponent : exponent), value);
   }
 
  private:
-  static_assert(kFieldLength >= 1 && kFieldLength <= 15);
+  static_assert(kFieldLength >= 3 && kFieldLength <= 15);
   static constexpr unsigned kField = 0xFFFFu & ~((1u << (16 - kFieldLength)) - 1);
 
-  bool learn(const char* first, __m128i bytes) noexcept {
+  bool learn(const char* first, __m128i bytes, __m128i& values) noexcept {
     const detail::ByteClasses classes = detail::classifyBytes(bytes);
     const auto maskOf = [&](char c) {
       return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))) &
@@ -215,13 +257,12 @@ class ScientificFieldReader {
       if (((digit >> i) & 1) == 0) return false;
     }
 
-    layout_.digits = digit;
+    layout_ = detail::layoutOf(bytes, kField, digit & mantissa,
+                               point != 0 ? std::countr_zero(point) : -1, letterLane - 1);
     layout_.exponentFirst = lane;
-    layout_.exponentLast = last;
+    layout_.exponentDigits = last - lane + 1;
     layout_.negative = negative;
-    detail::learnSignificand(layout_, bytes, digit & mantissa,
-                             point != 0 ? std::countr_zero(point) : -1, letterLane - 1);
-    return true;
+    return detail::matchLayout(layout_, bytes, values);
   }
 
   detail::FieldLayout layout_;

@@ -26,7 +26,10 @@ constexpr std::int64_t kSlots = 4;
 class BlockBuffer {
  public:
   explicit BlockBuffer(std::int64_t blockRecords)
-      : storage_(std::make_unique<char[]>(kRunPadding + blockRecords * kRecordLength)) {}
+      : storage_(
+            std::make_unique_for_overwrite<char[]>(kRunPadding + blockRecords * kRecordLength)) {
+    std::fill_n(storage_.get(), kRunPadding, ' ');
+  }
   char* records() const { return storage_.get() + kRunPadding; }
 
  private:

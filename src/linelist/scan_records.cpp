@@ -73,6 +73,11 @@ void scanRecords(const char* text, std::int64_t count, const ScanRequest& reques
   const double upper = request.upper;
   const double scale = request.scale;
   const bool intensities = request.quantity == ScanQuantity::Intensities;
+  // Whether a line of molecule digit d is taken.
+  bool taken[10] = {};
+  for (int molecule = 1; molecule <= kMoleculeCount; ++molecule) {
+    taken[molecule] = request.ticked[molecule - 1];
+  }
   ScanPoint* const points = run.points.get();
   std::int64_t size = 0;
   FixedPointFieldReader<kWavenumberLength> wavenumberReader;
@@ -98,7 +103,7 @@ void scanRecords(const char* text, std::int64_t count, const ScanRequest& reques
         !readMolecule(text, molecule, run)) {
       break;
     }
-    if (molecule < 1 || molecule > kMoleculeCount || !request.ticked[molecule - 1]) continue;
+    if (static_cast<unsigned>(molecule) > 9 || !taken[molecule]) continue;
 
     double value = 0.0;
     const bool fast = intensities ? intensityReader.read(text + kIntensityEnd, value)

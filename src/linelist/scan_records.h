@@ -25,7 +25,8 @@ enum class RunEnd {
 
 // The outcome of one run: its points in file order, then how it ended.
 struct ScanRun {
-  explicit ScanRun(std::int64_t capacity) : points(std::make_unique<ScanPoint[]>(capacity)) {}
+  explicit ScanRun(std::int64_t capacity)
+      : points(std::make_unique_for_overwrite<ScanPoint[]>(capacity)) {}
 
   std::unique_ptr<ScanPoint[]> points;
   std::int64_t size = 0;
