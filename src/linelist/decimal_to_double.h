@@ -82,10 +82,10 @@ inline bool decimalToDoubleByProduct(std::uint64_t significand, int exponent,
   // half a unit h = half:0 decides the rounding. d = h - r (128 bits, wrapping) is negative
   // when r > h (round up), at least x when r + x <= h (round down), and undecided between.
   // Sign and compare, not branches: up and down are equally likely.
-  const std::uint64_t top = b1 >> 63;
-  const std::uint64_t topMask = 0 - top;
-  const std::uint64_t mantissa = ((b1 >> 11) & topMask) | ((b1 >> 10) & ~topMask);
-  const std::uint64_t rest = b1 & (0x3FF | (topMask & 0x400));
+  const int top = static_cast<int>(b1 >> 63);
+  const int shift = 10 + top;
+  const std::uint64_t mantissa = b1 >> shift;
+  const std::uint64_t rest = b1 - (mantissa << shift);
   const std::uint64_t half = std::uint64_t{0x200} << top;
   const std::uint64_t dLow = 0 - b0;
   const std::uint64_t dHigh = half - rest - (b0 != 0 ? 1 : 0);
@@ -95,7 +95,7 @@ inline bool decimalToDoubleByProduct(std::uint64_t significand, int exponent,
   }
   const bool aboveHalf = static_cast<std::int64_t>(dHigh) < 0;
   return detail::packDouble(mantissa, aboveHalf,
-                            138 + static_cast<int>(top) + power.exponent + exponent - leading,
+                            138 + top + power.exponent + exponent - leading,
                             value);
 }
 

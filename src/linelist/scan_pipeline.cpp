@@ -4,7 +4,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -88,7 +88,7 @@ class BlockQueue {
   // The helper thread: scans blocks until none is left or the queue is closed.
   void help() noexcept {
     try {
-      BlockBuffer buffer(blockRecords_);
+      BlockBuffer buffer(std::min(records_, blockRecords_));
       std::unique_lock lock(mutex_);
       while (true) {
         changed_.wait(lock, [this] { return closed_ || nextClaim_ >= blockLimit_ || canClaim(); });
@@ -174,7 +174,7 @@ class Helper {
     if (queue.blockCount() < 2) return;
     try {
       thread_ = std::thread([&queue] { queue.help(); });
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {
       // No thread: the calling thread scans every block.
     }
   }
