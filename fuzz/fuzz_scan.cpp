@@ -1,11 +1,19 @@
 // Fuzzes scanLines on arbitrary line-list files.
 //
-// Input: byte 0 selects the molecules (bits 0-2), the quantity (bit 3) and the
-// scale (bit 4); bytes 1 and 2 pick the lower and upper bound from a table; the
-// rest is the file. The scan may only return or throw nelvo::Error. Its points
-// must lie within the bounds, belong to a ticked molecule 1..3 and number what
-// it returns; and the whole outcome (points, count, error type and text) must
-// equal that of a plain record-by-record reference scan.
+// Input: byte 0 selects the molecules (bits 0-2), the quantity (bit 3), the
+// scale (bit 4), the field mode (bit 5) and small blocks (bit 6). The low four
+// bits of bytes 1 and 2 pick the lower and upper bound from a table; with small
+// blocks the high four bits of byte 2 give 1..16 records per block, so that the
+// file is read in several blocks on two threads as a large file is. The rest is
+// the file, or in field mode the texts of the records' number fields, so that
+// mutations work on the field shapes that the scan's readers must all accept or
+// reject alike.
+//
+// The scan may only return or throw nelvo::Error. Its points must lie within
+// the bounds, belong to a ticked molecule 1..3 and number what it returns; and
+// the whole outcome (points, count, error type and text) must equal that of a
+// plain record-by-record reference scan.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +26,7 @@
 #include "linelist/errors.h"
 #include "linelist/line_scan.h"
 #include "linelist/number_text.h"
+#include "linelist/scan_pipeline.h"
 #include "memory_file.h"
 
 namespace {
@@ -94,6 +103,28 @@ std::int64_t referenceScan(std::string_view file, const nelvo::ScanRequest& requ
   return count;
 }
 
+std::string rightAligned(std::string_view text, std::size_t width) {
+  text = text.substr(0, width);
+  return std::string(width - text.size(), ' ') + std::string(text);
+}
+
+// Records built from LF-separated texts taken three at a time as wavenumber,
+// intensity and energy, with molecules 1, 2, 3 in turn.
+std::string recordsFromFields(std::string_view fields) {
+  std::vector<std::string_view> texts;
+  for (std::size_t at = 0; at <= fields.size();) {
+    const std::size_t end = std::min(fields.find('\n', at), fields.size());
+    texts.push_back(fields.substr(at, end - at));
+    at = end + 1;
+  }
+  std::string file;
+  for (std::size_t i = 0; i + 3 <= texts.size(); i += 3) {
+    file += rightAligned(texts[i], 12) + rightAligned(texts[i + 1], 11) + " .0700" +
+            rightAligned(texts[i + 2], 9) + "     " + static_cast<char>('1' + i / 3 % 3) + "\r\n";
+  }
+  return file;
+}
+
 template <typename Scan>
 Outcome run(Scan scan) {
   Outcome outcome;
@@ -122,9 +153,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.lower = kBounds[data[1] % kBoundCount];
   request.upper = kBounds[data[2] % kBoundCount];
 
-  const std::string_view content(reinterpret_cast<const char*>(data + kHeaderSize),
-                                 size - kHeaderSize);
-  file.assign(data + kHeaderSize, content.size());
+  const std::string_view input(reinterpret_cast<const char*>(data + kHeaderSize),
+                               size - kHeaderSize);
+  const std::string content = (data[0] & 32) != 0 ? recordsFromFields(input) : std::string(input);
+  file.assign(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
 
   const Outcome actual =
       run([&](nelvo::PointSink& sink) { return nelvo::scanLines(file.path(), request, sink); });
