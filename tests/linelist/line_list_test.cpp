@@ -52,7 +52,9 @@ struct RangeFailure {
   double nu1;
 };
 
-void PrintTo(const RangeFailure& failure, std::ostream* out) { *out << failure.name; }
+void PrintTo(const RangeFailure& failure, std::ostream* out) {
+  *out << failure.name;
+}
 
 class ReadRangeFailure : public ::testing::TestWithParam<RangeFailure> {};
 

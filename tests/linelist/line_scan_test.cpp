@@ -128,7 +128,9 @@ struct ScanFailure {
   std::size_t pointsKept;
 };
 
-void PrintTo(const ScanFailure& failure, std::ostream* out) { *out << failure.name; }
+void PrintTo(const ScanFailure& failure, std::ostream* out) {
+  *out << failure.name;
+}
 
 class ScanLinesFailure : public ::testing::TestWithParam<ScanFailure> {};
 
