@@ -94,8 +94,7 @@ inline bool decimalToDoubleByProduct(std::uint64_t significand, int exponent,
     return detail::decimalToDoubleWide(significand, exponent, value);
   }
   const bool aboveHalf = static_cast<std::int64_t>(dHigh) < 0;
-  return detail::packDouble(mantissa, aboveHalf,
-                            138 + top + power.exponent + exponent - leading,
+  return detail::packDouble(mantissa, aboveHalf, 138 + top + power.exponent + exponent - leading,
                             value);
 }
 
