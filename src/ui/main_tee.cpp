@@ -2,9 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QHBoxLayout>
-#include <QPainter>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "error_guard.h"
@@ -13,6 +10,7 @@
 #include "linelist/line_scan.h"
 #include "linelist/number_text.h"
 #include "linelist/record_file.h"
+#include "qt_text.h"
 #include "viewer/axis_label.h"
 #include "viewer/chart_title.h"
 #include "viewer/legend_toggle.h"
@@ -29,52 +27,6 @@ namespace {
 
 constexpr int kClientWidth = 696;
 constexpr int kClientHeight = 511;
-constexpr int kTopBarHeight = 40;
-constexpr int kBottomBarHeight = 30;
-constexpr int kDrawerWidth = 250;
-
-QString fromStd(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The three-bar icon of the drawer button.
-QIcon drawerIcon() {
-  QPixmap pixmap(24, 24);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setPen(QPen(QColor(60, 60, 60), 2));
-  for (int y : {6, 12, 18}) painter.drawLine(4, y, 20, y);
-  return QIcon(pixmap);
-}
-
-// A full-width bar whose controls stand side by side without gaps.
-QWidget* toolBar(QWidget* parent, const char* name, int height) {
-  auto* bar = new QWidget(parent);
-  bar->setObjectName(QString::fromLatin1(name));
-  bar->setFixedHeight(height);
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  return bar;
-}
-
-QToolButton* toolButton(QWidget* parent, const char* name, QSize size) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setFixedSize(size);
-  button->setAutoRaise(false);
-  return button;
-}
-
-QToolButton* textButton(QWidget* parent, const char* name, QSize size, const QString& text,
-                        const char* colour) {
-  QToolButton* button = toolButton(parent, name, size);
-  button->setText(text);
-  button->setAutoRaise(true);
-  button->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; color: %1; }")
-                            .arg(QString::fromLatin1(colour)));
-  return button;
-}
 
 PlotQuantity plotQuantity(const QComboBox* comboBox) {
   return static_cast<PlotQuantity>(comboBox->currentIndex());
@@ -126,109 +78,6 @@ TForm1::TForm1(UserPrompts& prompts, std::optional<QString> lineListPath, QWidge
 
   FormCreate();
   ActionList1->start();
-}
-
-QWidget* TForm1::createTopToolBar() {
-  auto* bar = toolBar(this, "ToolBar1", kTopBarHeight);
-  auto* row = static_cast<QHBoxLayout*>(bar->layout());
-
-  MasterButton = toolButton(bar, "MasterButton", {80, kTopBarHeight});
-  MasterButton->setIcon(drawerIcon());
-  MasterButton->setIconSize({24, 24});
-  Label1 = new QLabel(QStringLiteral("Lower wvn:"), bar);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setFixedWidth(72);
-  Edit1 = new QLineEdit(bar);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setFixedSize(100, 25);
-  Label2 = new QLabel(QStringLiteral("Upper wvn:"), bar);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setFixedWidth(72);
-  Edit2 = new QLineEdit(bar);
-  Edit2->setObjectName(QStringLiteral("Edit2"));
-  Edit2->setFixedSize(100, 25);
-  SpeedButton2 = toolButton(bar, "SpeedButton2", {145, kTopBarHeight});
-  SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-  SpeedButton2->hide();  // the dormant converter: nothing shows it
-  ComboBox1 = new QComboBox(bar);
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->addItems(
-      {QStringLiteral("Intens"), QStringLiteral("Energ"), QStringLiteral("HW (air)")});
-  ComboBox1->setCurrentIndex(0);
-  ComboBox1->setFixedSize(80, kTopBarHeight);
-  btPlot = toolButton(bar, "btPlot", {80, kTopBarHeight});
-  btPlot->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-  btPlot->setIconSize({24, 24});
-  btPlot->hide();
-
-  // Label1 at x 120, Edit1 at 192, Label2 at 320, Edit2 at 392; the list and the
-  // plot button at the right end.
-  row->addWidget(MasterButton);
-  row->addSpacing(40);
-  row->addWidget(Label1);
-  row->addWidget(Edit1);
-  row->addSpacing(28);
-  row->addWidget(Label2);
-  row->addWidget(Edit2);
-  row->addStretch(1);
-  row->addWidget(SpeedButton2);
-  row->addStretch(1);
-  row->addWidget(ComboBox1);
-  row->addWidget(btPlot);
-  return bar;
-}
-
-QWidget* TForm1::createBottomToolBar() {
-  auto* bar = toolBar(this, "ToolBar2", kBottomBarHeight);
-  auto* row = static_cast<QHBoxLayout*>(bar->layout());
-
-  btUndoZoom =
-      textButton(bar, "btUndoZoom", {80, kBottomBarHeight}, QStringLiteral("UndoZoom"), "red");
-  btUndoZoom->hide();
-  btOpen = toolButton(bar, "btOpen", {80, kBottomBarHeight});
-  btOpen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-  btOpen->setToolTip(QStringLiteral("Select NELVO database (unavailable in Demo)"));
-  btSave =
-      textButton(bar, "btSave", {150, kBottomBarHeight}, QStringLiteral("Save Chart"), "black");
-  btSave->hide();
-
-  row->addWidget(btUndoZoom);
-  row->addWidget(btOpen);
-  row->addStretch(1);
-  row->addWidget(btSave);
-  return bar;
-}
-
-void TForm1::createChart() {
-  Chart1 = new LineChart(this);
-  Chart1->setObjectName(QStringLiteral("Chart1"));
-  Chart1->setMinimumSize(200, 150);
-  Chart1->setTitleLine(0, fromStd(kDatabaseTitle));
-  Chart1->setTitleLine(1, QString());
-  Chart1->setTitleVisible(false);
-  Chart1->setLegendTitle(QStringLiteral("Data:"));
-  Chart1->setAxisCaption(ChartAxisId::Bottom, QStringLiteral("Wavenumbers (cm-1)"));
-  Chart1->setAxisCaption(ChartAxisId::Left, fromStd(kIntensityCaption));
-  Chart1->setLeftAxisLogarithmic(true);
-  Chart1->setAxisLabelHook(
-      [this](ChartAxisId axis, const QString& text) { return Chart1GetAxisLabel(axis, text); });
-}
-
-void TForm1::createDrawer() {
-  MultiView1 = new SlideDrawer(kDrawerWidth, this);
-  MultiView1->setObjectName(QStringLiteral("MultiView1"));
-  Label3 = new QLabel(QStringLiteral("Select molecules:"), MultiView1);
-  Label3->setObjectName(QStringLiteral("Label3"));
-  Label3->move(64, 8);
-  const auto checkBox = [this](const char* name, int x, int width) {
-    auto* box = new QCheckBox(QString::fromLatin1(name), MultiView1);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(x, 32, width, 19);
-    return box;
-  };
-  H2O = checkBox("H2O", 8, 57);
-  CO2 = checkBox("CO2", 80, 65);
-  O3 = checkBox("O3", 160, 49);
 }
 
 template <typename Handler>
