@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,20 @@ void writeAll(int fd, const char* data, std::size_t size) {
 // the record of every line long enough through a large buffer.
 class RecordWriter {
  public:
-  explicit RecordWriter(int fd) : fd_(fd) { buffer_.reserve(kBlockSize); }
+  explicit RecordWriter(int fd) : fd_(fd), buffer_(new char[kBlockSize]) {}
+
+  // A whole line that holds neither LF nor Ctrl-Z. The usual line, long enough
+  // and without a CR among its first 129 characters, is written straight from
+  // the source block; any other goes through append().
+  void addLine(const char* first, const char* last) {
+    if (!started_ && static_cast<std::size_t>(last - first) >= kMinLineLength &&
+        std::memchr(first, '\r', kMinLineLength) == nullptr) {
+      writeRecord(first);
+      return;
+    }
+    append(first, last);
+    endLine();
+  }
 
   // Appends a piece of the current line that holds neither LF nor Ctrl-Z; CRs in
   // it are dropped.
@@ -132,13 +146,7 @@ class RecordWriter {
   void endLine() {
     if (!started_) return;
     if (length_ >= kMinLineLength) {
-      line_[record::kExponentLetter - 1] = 'E';
-      if (buffer_.size() + record::kLength > kBlockSize) flush();
-      buffer_.insert(buffer_.end(), line_, line_ + kHeadLength);
-      buffer_.insert(buffer_.end(), line_ + kTailFirst - 1, line_ + kMinLineLength);
-      buffer_.push_back('\r');
-      buffer_.push_back('\n');
-      ++count_.converted;
+      writeRecord(line_);
     } else {
       ++count_.skipped;
     }
@@ -147,15 +155,29 @@ class RecordWriter {
   }
 
   void flush() {
-    writeAll(fd_, buffer_.data(), buffer_.size());
-    buffer_.clear();
+    writeAll(fd_, buffer_.get(), size_);
+    size_ = 0;
   }
 
   const ConversionCount& count() const noexcept { return count_; }
 
  private:
+  // The record of a line whose first 129 characters start at line.
+  void writeRecord(const char* line) {
+    if (size_ + record::kLength > kBlockSize) flush();
+    char* out = buffer_.get() + size_;
+    std::memcpy(out, line, kHeadLength);
+    out[record::kExponentLetter - 1] = 'E';
+    std::memcpy(out + kHeadLength, line + kTailFirst - 1, kMinLineLength - kTailFirst + 1);
+    out[record::kLength - 2] = '\r';
+    out[record::kLength - 1] = '\n';
+    size_ += record::kLength;
+    ++count_.converted;
+  }
+
   int fd_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
   char line_[kMinLineLength];
   std::size_t length_ = 0;
   bool started_ = false;
@@ -194,8 +216,7 @@ ConversionCount convertFullWidth(const std::string& source, const std::string& t
         break;
       }
       const char* lineEnd = static_cast<const char*>(lf);
-      writer.append(p, lineEnd);
-      writer.endLine();
+      writer.addLine(p, lineEnd);
       p = lineEnd + 1;
     }
   }
