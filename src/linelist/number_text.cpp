@@ -57,33 +57,25 @@ bool tryReadFloat(std::string_view text, double& value) noexcept {
   bool anyDigit = false;
   bool exact = true;
 
-  for (; p != end && isDigit(*p); ++p) {
+  // One mantissa digit: gathered while there is room, otherwise only its place
+  // value counts (and whether it was zero). Leading zeros are not gathered.
+  const auto takeDigit = [&](char c, bool afterPoint) {
     anyDigit = true;
-    const unsigned digit = static_cast<unsigned>(*p - '0');
+    const unsigned digit = static_cast<unsigned>(c - '0');
     if (gathered < kMaxGatheredDigits) {
       if (mantissa != 0 || digit != 0) {
         mantissa = mantissa * 10 + digit;
         ++gathered;
       }
+      if (afterPoint) --scale;
     } else {
-      ++scale;
+      if (!afterPoint) ++scale;
       if (digit != 0) exact = false;
     }
-  }
+  };
+  for (; p != end && isDigit(*p); ++p) takeDigit(*p, false);
   if (p != end && *p == '.') {
-    for (++p; p != end && isDigit(*p); ++p) {
-      anyDigit = true;
-      const unsigned digit = static_cast<unsigned>(*p - '0');
-      if (gathered < kMaxGatheredDigits) {
-        if (mantissa != 0 || digit != 0) {
-          mantissa = mantissa * 10 + digit;
-          ++gathered;
-        }
-        --scale;
-      } else if (digit != 0) {
-        exact = false;
-      }
-    }
+    for (++p; p != end && isDigit(*p); ++p) takeDigit(*p, true);
   }
 
   std::int64_t exponent = 0;
