@@ -394,7 +394,9 @@ void LineChart::applyAutomaticScaling() {
 
   QCPRange left(minY, maxY);
   if (isLeftAxisLogarithmic()) {
-    // A minimum of 0 or below starts the axis at 1, the first power of ten a stick rises from.
+    // A minimum of 0 or below starts the axis at 1, the first power of ten a stick rises from;
+    // an empty chart shows that first decade.
+    if (!found) left = QCPRange(1, 10);
     if (left.lower <= 0) left.lower = 1;
     if (left.upper <= left.lower)
       left = left.lower == 1 ? QCPRange(1, 10)
@@ -402,7 +404,7 @@ void LineChart::applyAutomaticScaling() {
   } else if (found && left.lower == left.upper) {
     left = widenedLinear(left.lower);
   }
-  applyAutomaticScaling(ChartAxisId::Left, left, found);
+  applyAutomaticScaling(ChartAxisId::Left, left, found || isLeftAxisLogarithmic());
 }
 
 void LineChart::applyAutomaticScaling(ChartAxisId id, QCPRange dataRange, bool found) {

@@ -43,6 +43,10 @@ class MainWindowTest : public QObject {
     QVERIFY(form.btOpen->isVisible());
     QVERIFY(!form.MultiView1->isVisible());
     QVERIFY(!form.H2O->isChecked() && !form.CO2->isChecked() && !form.O3->isChecked());
+    // The empty logarithmic axis shows its first decade.
+    form.Chart1->renderImage();
+    QCOMPARE(form.Chart1->axisMinimum(ChartAxisId::Left), 1.0);
+    QCOMPARE(form.Chart1->axisMaximum(ChartAxisId::Left), 10.0);
   }
 
   void aFileOnTheCommandLineIsOpenedWithoutThePrompt() {
