@@ -1,6 +1,6 @@
 #include "main_tee.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QVBoxLayout>
 
@@ -50,6 +50,15 @@ class SeriesSink : public PointSink {
  private:
   LineChart& chart_;
   const std::array<int, kMoleculeCount>& series_;
+};
+
+// The busy cursor for as long as it lives.
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 }  // namespace
@@ -214,6 +223,8 @@ void TForm1::ActionPlotSticksExecute() {
 
   std::int64_t n = 0;
   try {
+    // A scan of tens of millions of lines takes a second or two.
+    const WaitCursor busy;
     n = quantity == PlotQuantity::Intensities ? PlotSticks(nu10, nu20) : PlotLevels(nu10, nu20);
   } catch (...) {
     Chart1->replot();  // the points added before the failure stay shown
