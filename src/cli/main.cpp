@@ -1,5 +1,6 @@
 // nelvo: the line-list tool for scripts: a file's range, the lines a plot would
 // draw, and conversion of full-width line lists.
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "linelist/errors.h"
 
 namespace {
 
@@ -60,7 +62,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    return dispatch(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+    const int status = dispatch(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+    // Output that could not be written (a full disk, a closed pipe) is a failure.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      throw nelvo::FileError::fromErrno(errno != 0 ? errno : EIO);
+    }
+    return status;
   } catch (const nelvo::cli::UsageError& error) {
     std::fflush(stdout);
     std::fprintf(stderr, "nelvo: %s\n%s", error.what(), kUsage);

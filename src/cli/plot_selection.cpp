@@ -6,21 +6,22 @@ namespace nelvo::cli {
 
 namespace {
 
+// A comma-separated list of molecule names; the empty list ticks none.
 MoleculeSelection parseMolecules(const std::string& list) {
   MoleculeSelection ticked{};
+  if (list.empty()) return ticked;
   std::size_t start = 0;
-  while (start < list.size()) {
+  for (bool more = true; more;) {
     std::size_t end = list.find(',', start);
-    if (end == std::string::npos) end = list.size();
+    more = end != std::string::npos;
+    if (!more) end = list.size();
     const std::string name = list.substr(start, end - start);
-    bool known = false;
-    for (int molecule = 1; molecule <= kMoleculeCount; ++molecule) {
-      if (name == moleculeName(molecule)) {
-        ticked[molecule - 1] = true;
-        known = true;
-      }
+    int molecule = 1;
+    while (molecule <= kMoleculeCount && name != moleculeName(molecule)) ++molecule;
+    if (molecule > kMoleculeCount) {
+      throw UsageError("unknown molecule '" + name + "' (use H2O, CO2, O3)");
     }
-    if (!known) throw UsageError("unknown molecule '" + name + "' (use H2O, CO2, O3)");
+    ticked[molecule - 1] = true;
     start = end + 1;
   }
   return ticked;

@@ -69,10 +69,20 @@ TEST(NelvoTool, ErrorsGiveTheExactTextAndKeepRowsPrinted) {
   EXPECT_EQ(run.err, "nelvo: The specified file was not found\n");
 }
 
+TEST(NelvoTool, OutputThatCannotBeWrittenIsAFailure) {
+  TempDir dir;
+  const std::string command = std::string("'") + NELVO_TOOL + "' range '" + sample(dir) +
+                              "' >/dev/full 2>'" + dir.path("stderr") + "'";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(testing::readFile(dir.path("stderr")), "nelvo: Disk full\n");
+}
+
 TEST(NelvoTool, UsageErrorsExitWithTwo) {
   TempDir dir;
-  for (const char* arguments : {"", "frobnicate", "range", "lines x --molecules N2",
-                                "lines x --quantity hw", "lines x --from"}) {
+  for (const char* arguments :
+       {"", "frobnicate", "range", "lines x --molecules N2", "lines x --molecules H2O,",
+        "lines x --quantity hw", "lines x --from"}) {
     const ToolRun run = runTool(dir, arguments);
     EXPECT_EQ(run.status, 2) << arguments;
     EXPECT_NE(run.err.find("usage: nelvo"), std::string::npos) << arguments;
