@@ -93,7 +93,7 @@ class TForm1 : public QWidget {
   QCheckBox* CO2 = nullptr;
   QCheckBox* O3 = nullptr;
   QAction* ActionPlotSticks = nullptr;
-  QTimer* ActionList1 = nullptr;  // drives ActionList1Update about every 100 ms while idle
+  QTimer* ActionList1 = nullptr;  // drives ActionList1Update every 100 ms between events
 
  private:
   QWidget* createTopToolBar();

@@ -8,9 +8,12 @@ ViewerApplication::ViewerApplication(int& argc, char** argv, UserPrompts& prompt
     : QApplication(argc, argv), prompts_(prompts) {}
 
 bool ViewerApplication::notify(QObject* receiver, QEvent* event) {
-  bool handled = false;
-  runGuarded(prompts_, [&] { handled = QApplication::notify(receiver, event); });
-  return handled;
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    showErrorBox(prompts_, error);
+    return false;
+  }
 }
 
 }  // namespace nelvo

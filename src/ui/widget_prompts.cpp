@@ -3,6 +3,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "qt_text.h"
+#include "viewer/messages.h"
+
 namespace nelvo {
 
 namespace {
@@ -43,11 +46,11 @@ void WidgetPrompts::showMessage(const QString& caption, const QString& text) {
 }
 
 void WidgetPrompts::showError(const QString& text) {
-  runMessageBox(parent_, QMessageBox::Critical, QStringLiteral("Error"), text);
+  runMessageBox(parent_, QMessageBox::Critical, fromStd(kErrorCaption), text);
 }
 
 void WidgetPrompts::showFatalError(const QString& text) {
-  runMessageBox(nullptr, QMessageBox::Critical, QStringLiteral("Application Error"), text);
+  runMessageBox(nullptr, QMessageBox::Critical, fromStd(kFatalErrorCaption), text);
 }
 
 }  // namespace nelvo
