@@ -49,7 +49,7 @@ void BM_PlainRead(benchmark::State& state) {
 void BM_PlotAllLines(benchmark::State& state) {
   const std::string path = benchFile("reduced", lineCount());
   SilentPrompts prompts;
-  TForm1 form(prompts, QString::fromStdString(path));
+  TForm1 form(prompts, path);
   form.resize(696, 511);
   form.Chart1->resize(696, 441);
   for (QCheckBox* box : form.ChkBoxes) box->setChecked(true);

@@ -72,7 +72,7 @@ int runPlot(const std::vector<std::string>& words) {
   // The window as a user leaves it after ticking the molecules, choosing the
   // quantity and range, and pressing the plot button.
   CommandPrompts prompts;
-  TForm1 form(prompts, QString::fromStdString(path));
+  TForm1 form(prompts, path);
   for (int i = 0; i < kMoleculeCount; ++i) form.ChkBoxes[i]->setChecked(request.ticked[i]);
   form.ComboBox1->setCurrentIndex(request.quantity == ScanQuantity::Intensities ? 0 : 1);
   form.Edit1->setText(QString::fromStdString(writeFloat(request.lower)));

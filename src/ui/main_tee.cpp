@@ -63,8 +63,8 @@ class WaitCursor {
 
 }  // namespace
 
-TForm1::TForm1(UserPrompts& prompts, std::optional<QString> lineListPath, QWidget* parent)
-    : QWidget(parent), prompts_(prompts), lineListPath_(std::move(lineListPath)) {
+TForm1::TForm1(UserPrompts& prompts, std::optional<std::string> lineListFile, QWidget* parent)
+    : QWidget(parent), prompts_(prompts), lineListFile_(std::move(lineListFile)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(fromStd(kWindowCaption));
   resize(kClientWidth, kClientHeight);
@@ -146,8 +146,8 @@ UserPrompts::FileRequest TForm1::openDialogRequest() const {
 
 void TForm1::OpenDataBase() {
   openDialogFolder_ = QDir::currentPath();
-  std::optional<QString> chosen = lineListPath_;
-  if (!chosen) chosen = prompts_.askOpenFile(openDialogRequest());
+  std::optional<std::string> chosen = lineListFile_;
+  if (!chosen) chosen = filePath(prompts_.askOpenFile(openDialogRequest()));
   if (!chosen) {
     showMessage(fromStd(kNoDatabaseMessage));
     terminateRequested_ = true;
@@ -165,12 +165,18 @@ void TForm1::OpenDataBase() {
     Edit2->setText(fromStd(writeFloat(nu2)));
   };
   try {
-    readRange(gsFname.toStdString(), range);
+    readRange(gsFname, range);
   } catch (...) {
     showRange();
     throw;
   }
   showRange();
+  // Until the first plot, undoing a zoom or scroll comes back to the file's range,
+  // and the empty chart's bottom axis shows it.
+  WvMin = nu1;
+  WvMax = nu2;
+  Chart1->setAxisLimits(ChartAxisId::Bottom, nu1, nu2);
+  Chart1->setAxisAutomatic(ChartAxisId::Bottom, true, true);
 }
 
 void TForm1::ActionList1Update() {
@@ -210,7 +216,7 @@ void TForm1::ActionPlotSticksExecute() {
   // A line list that can no longer be opened (deleted, replaced by a folder,
   // access withdrawn) ends the command before the series are cleared, so the
   // last plot stays on screen.
-  { const RecordFile lineList(gsFname.toStdString()); }
+  { const RecordFile lineList(gsFname); }
   WvMin = nu10;
   WvMax = nu20;
   Chart1->setVisible(true);
@@ -246,7 +252,7 @@ std::int64_t TForm1::scan(double nu10, double nu20, bool intensities) {
   request.ticked = tickedMolecules(ChkBoxes);
   request.scale = KFactor;
   SeriesSink sink(*Chart1, intensities ? BarSeries : DotSeries);
-  return scanLines(gsFname.toStdString(), request, sink);
+  return scanLines(gsFname, request, sink);
 }
 
 std::int64_t TForm1::PlotSticks(double nu10, double nu20) {
@@ -309,10 +315,9 @@ void TForm1::btOpenClick() {
 }
 
 void TForm1::SpeedButton2Click() {
-  const std::optional<QString> chosen = prompts_.askOpenFile(openDialogRequest());
-  if (!chosen) return;
-  const std::string source = chosen->toStdString();
-  const ConversionCount count = convertFullWidth(source, source + ".reduced");
+  const std::optional<std::string> source = filePath(prompts_.askOpenFile(openDialogRequest()));
+  if (!source) return;
+  const ConversionCount count = convertFullWidth(*source, *source + ".reduced");
   QString text = fromStd(conversionMessage(count.converted));
   if (count.skipped > 0) text += "\n" + fromStd(skippedLinesMessage(count.skipped));
   showMessage(text);

@@ -27,10 +27,10 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  // Lays out the window, then runs FormCreate. lineListPath, when given, is
+  // Lays out the window, then runs FormCreate. lineListFile, when given, is
   // opened as if chosen in the file prompt, which is then not shown. Throws what
   // FormCreate throws (a start-up error is fatal).
-  TForm1(UserPrompts& prompts, std::optional<QString> lineListPath, QWidget* parent = nullptr);
+  TForm1(UserPrompts& prompts, std::optional<std::string> lineListFile, QWidget* parent = nullptr);
 
   // True when the user cancelled the file prompt: the program is to end.
   bool terminateRequested() const { return terminateRequested_; }
@@ -60,7 +60,7 @@ class TForm1 : public QWidget {
   // The viewer state.
   double nu1 = 0.0;  // wavenumbers (cm-1) of the first and last record
   double nu2 = 0.0;
-  QString gsFname;  // the open line list
+  std::string gsFname;  // the open line list, its path as the file system spells it
   std::int64_t countLines = 0;
   std::int64_t countProcessed = 0;  // lines plotted by the last plot command
   int countMol = kMoleculeCount;
@@ -109,7 +109,7 @@ class TForm1 : public QWidget {
   UserPrompts::FileRequest openDialogRequest() const;
 
   UserPrompts& prompts_;
-  std::optional<QString> lineListPath_;
+  std::optional<std::string> lineListFile_;
   QString openDialogFolder_;
   bool terminateRequested_ = false;
 };

@@ -28,11 +28,9 @@ std::uint64_t startupCodeAddress() {
 
 }  // namespace
 
-ViewerStart startViewer(UserPrompts& prompts, const QStringList& arguments) {
-  std::optional<QString> lineList;
-  if (arguments.size() > 1) lineList = arguments.at(1);
+ViewerStart startViewer(UserPrompts& prompts, std::optional<std::string> lineListFile) {
   try {
-    auto window = std::make_unique<TForm1>(prompts, lineList);
+    auto window = std::make_unique<TForm1>(prompts, std::move(lineListFile));
     if (window->terminateRequested()) return {nullptr, 0};
     return {std::move(window), 0};
   } catch (const std::exception& error) {
@@ -43,8 +41,9 @@ ViewerStart startViewer(UserPrompts& prompts, const QStringList& arguments) {
   }
 }
 
-int runViewer(QApplication& application, UserPrompts& prompts) {
-  ViewerStart start = startViewer(prompts, application.arguments());
+int runViewer(QApplication& application, UserPrompts& prompts,
+              std::optional<std::string> lineListFile) {
+  ViewerStart start = startViewer(prompts, std::move(lineListFile));
   if (!start.window) return start.exitCode;
   start.window->show();
   return application.exec();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QStringList>
 #include <memory>
 
 #include "main_tee.h"
@@ -14,14 +13,15 @@ struct ViewerStart {
   int exitCode = 0;
 };
 
-// Creates the window and runs its start-up without showing it. arguments are the
-// program's (the first is the program itself); a second one names the line list
-// to open instead of asking. A cancelled prompt gives no window and exit code 0;
-// an error gives the fatal "Application Error" box, no window and exit code 1.
-ViewerStart startViewer(UserPrompts& prompts, const QStringList& arguments);
+// Creates the window and runs its start-up without showing it. lineListFile, the
+// path given on the command line as the file system spells it, is opened
+// instead of asking. A cancelled prompt gives no window and exit code 0; an
+// error gives the fatal "Application Error" box, no window and exit code 1.
+ViewerStart startViewer(UserPrompts& prompts, std::optional<std::string> lineListFile);
 
 // The program's main block after the application object exists: start-up, then
 // the event loop until the window closes.
-int runViewer(QApplication& application, UserPrompts& prompts);
+int runViewer(QApplication& application, UserPrompts& prompts,
+              std::optional<std::string> lineListFile);
 
 }  // namespace nelvo

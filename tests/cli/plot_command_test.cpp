@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <cstdio>
 
 #include "run_tool.h"
 
@@ -53,6 +54,14 @@ TEST(NelvoPlot, SizeAndFormatFollowTheOptions) {
   EXPECT_EQ(bytes.substr(0, 2), "BM");
   EXPECT_EQ(bytes[28], 32);  // bits per pixel
   EXPECT_EQ(QImage(QString::fromStdString(out)).size(), QSize(300, 200));
+}
+
+TEST(NelvoPlot, OpensAFileWhoseNameIsNotUtf8) {
+  TempDir dir;
+  const std::string name = dir.path("caf\xe9.reduced");
+  std::rename(lines(dir).c_str(), name.c_str());
+  const testing::ToolRun run = runTool(dir, "plot '" + name + "' --out " + dir.path("a.png"));
+  EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST(NelvoPlot, ErrorsAndUsage) {

@@ -75,7 +75,7 @@ class BadFilesTest : public QObject {
     viewer.plot();  // a good plot first, whose title a failed plot keeps
     const QString title = form.Chart1->titleLine(1);
 
-    std::filesystem::resize_file(form.gsFname.toStdString(), 0);
+    std::filesystem::resize_file(form.gsFname, 0);
     viewer.dir.write("lines.reduced", bytes.toStdString());
     form.Edit1->setText(from);
     form.Edit2->setText(QStringLiteral("1e9"));
@@ -97,7 +97,7 @@ class BadFilesTest : public QObject {
     TForm1& form = viewer.form();
     viewer.tick({form.H2O});
     viewer.plot();
-    std::filesystem::remove(form.gsFname.toStdString());
+    std::filesystem::remove(form.gsFname);
     viewer.plot();
     QCOMPARE(viewer.prompts.errors, QStringList{"The specified file was not found."});
     QCOMPARE(viewer.points(form.BarSeries[0]), 2);
@@ -112,7 +112,7 @@ class BadFilesTest : public QObject {
     const std::string replacement = viewer.dir.write(
         "other.reduced",
         records({{.wavenumber = "1001"}, {.wavenumber = "1002"}, {.wavenumber = "1003"}}));
-    std::filesystem::rename(replacement, form.gsFname.toStdString());
+    std::filesystem::rename(replacement, form.gsFname);
     viewer.plot();
     QCOMPARE(viewer.points(form.BarSeries[0]), 3);
   }
@@ -121,7 +121,7 @@ class BadFilesTest : public QObject {
     Viewer viewer;
     TForm1& form = viewer.form();
     viewer.tick({form.H2O, form.CO2, form.O3});
-    std::filesystem::resize_file(form.gsFname.toStdString(), 3 * 46 + 20);
+    std::filesystem::resize_file(form.gsFname, 3 * 46 + 20);
     viewer.plot();
     QVERIFY(viewer.prompts.errors.isEmpty());
     QCOMPARE(form.countProcessed, 3);

@@ -119,6 +119,18 @@ class ChartInteractionTest : public QObject {
     QCOMPARE(viewer.fields(), QStringLiteral("1000.5..1004.5"));
   }
 
+  void gesturesBeforeTheFirstPlotKeepTheFilesRange() {
+    Viewer viewer;
+    TForm1& form = viewer.form();
+    form.show();
+    form.Chart1->replot();
+    drag(*form.Chart1, Qt::RightButton, inPlot(form, 0.6, 0.5), inPlot(form, 0.5, 0.5), 2);
+    QVERIFY(std::abs(form.Edit1->text().toDouble() - 1000.9) < 0.2);
+    QVERIFY(std::abs(form.Edit2->text().toDouble() - 1004.9) < 0.2);
+    drag(*form.Chart1, Qt::LeftButton, inPlot(form, 0.75, 0.2), inPlot(form, 0.25, 0.8));
+    QCOMPARE(form.Edit1->text() + ".." + form.Edit2->text(), QStringLiteral("1000.5..1004.5"));
+  }
+
   void undoWithNothingZoomedStillRewritesTheFields() {
     PlottedViewer viewer;
     TForm1& form = viewer.form();

@@ -53,16 +53,16 @@ class MainWindowTest : public QObject {
     TempDir dir;
     ScriptedPrompts prompts;
     const QString path = QString::fromStdString(dir.write("a.reduced", fiveLines()));
-    ViewerStart start = startViewer(prompts, {QStringLiteral("nelvo-viewer"), path});
+    ViewerStart start = startViewer(prompts, path.toStdString());
     QVERIFY(start.window);
     QVERIFY(prompts.requests.empty());
-    QCOMPARE(start.window->gsFname, path);
+    QCOMPARE(start.window->gsFname, path.toStdString());
   }
 
   void aCancelledPromptEndsTheProgramWithItsMessage() {
     ScriptedPrompts prompts;
     prompts.openAnswers.push_back(std::nullopt);
-    const ViewerStart start = startViewer(prompts, {QStringLiteral("nelvo-viewer")});
+    const ViewerStart start = startViewer(prompts, std::nullopt);
     QVERIFY(!start.window);
     QCOMPARE(start.exitCode, 0);
     QCOMPARE(prompts.messages.size(), 1);
@@ -96,7 +96,7 @@ class MainWindowTest : public QObject {
     ScriptedPrompts prompts;
     const std::string path = folder ? dir.path("") : dir.write("bad.reduced", bytes.toStdString());
     prompts.openAnswers.push_back(QString::fromStdString(path));
-    const ViewerStart start = startViewer(prompts, {QStringLiteral("nelvo-viewer")});
+    const ViewerStart start = startViewer(prompts, std::nullopt);
     QVERIFY(!start.window);
     QCOMPARE(start.exitCode, 1);
     QCOMPARE(prompts.fatalErrors.size(), 1);
@@ -111,10 +111,10 @@ class MainWindowTest : public QObject {
     TempDir dir;
     ScriptedPrompts prompts;
     prompts.openAnswers.push_back(QString::fromStdString(dir.write("empty.reduced", "")));
-    QCOMPARE(runViewer(*qApp, prompts), 1);
+    QCOMPARE(runViewer(*qApp, prompts, std::nullopt), 1);
     QCOMPARE(prompts.fatalErrors.size(), 1);
     prompts.openAnswers.push_back(std::nullopt);
-    QCOMPARE(runViewer(*qApp, prompts), 0);
+    QCOMPARE(runViewer(*qApp, prompts, std::nullopt), 0);
   }
 
   void theDrawerOpensClosesAndKeepsTheTicks() {
@@ -165,7 +165,7 @@ class MainWindowTest : public QObject {
     TempDir dir;
     ScriptedPrompts prompts;
     prompts.openAnswers.push_back(QString::fromStdString(dir.path("typed.reduced")));
-    const ViewerStart start = startViewer(prompts, {QStringLiteral("nelvo-viewer")});
+    const ViewerStart start = startViewer(prompts, std::nullopt);
     QCOMPARE(start.exitCode, 1);
     QVERIFY(prompts.fatalErrors.value(0).contains("\nThe specified file was not found.\n"));
   }

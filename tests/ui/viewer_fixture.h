@@ -26,7 +26,7 @@ struct Viewer {
 
   explicit Viewer(const std::string& bytes = fiveLines()) {
     prompts.openAnswers.push_back(QString::fromStdString(dir.write("lines.reduced", bytes)));
-    window = startViewer(prompts, {QStringLiteral("nelvo-viewer")}).window;
+    window = startViewer(prompts, std::nullopt).window;
     if (window) window->show();
   }
   TForm1& form() { return *window; }
