@@ -1,6 +1,7 @@
 // One repaint of a 696 x 441 chart after a scroll step of a few pixels, as a person waits for it
 // while dragging, with 1, 10 and 46 million sticks over three series on the logarithmic axis
-// (target <= 16 ms at 10 million), next to the empty chart. "replot" draws the widget's layers,
+// (target <= 16 ms at 10 million), or 1 and 10 million points (energies) on the linear axis,
+// next to the empty chart. "replot" draws the widget's layers,
 // "render" draws the whole chart into an image (the save button's path). Memory per point is
 // measured while filling.
 #include <benchmark/benchmark.h>
@@ -36,32 +37,37 @@ void resetPeakMemory() {
 
 struct FilledChart {
   std::int64_t points = -1;
+  SeriesStyle style = SeriesStyle::Sticks;
   std::unique_ptr<LineChart> chart;
   double bytesPerPoint = 0;      // resident growth once filled and drawn
   double peakBytesPerPoint = 0;  // peak growth while filling and drawing
 };
 
-// Sticks in ascending x, dealt round-robin to three series, values 1e-5 .. 1e7 spread evenly
-// in logarithm. The chart of the previous count is dropped first so memory figures stay apart.
-FilledChart& chartWith(std::int64_t points) {
+// Points in ascending x, dealt round-robin to three series. Sticks take values 1e-5 .. 1e7
+// spread evenly in logarithm on the logarithmic axis; points take energies 0 .. 10000 spread
+// evenly on the linear axis. The previous chart is dropped first so memory figures stay apart.
+FilledChart& chartWith(std::int64_t points, SeriesStyle style) {
   static FilledChart filled;
-  if (filled.points == points) return filled;
+  if (filled.points == points && filled.style == style) return filled;
   filled = FilledChart{};
   malloc_trim(0);  // hand the previous chart's memory back, so it is not counted as reused
   const double before = statusBytes("VmRSS");
   resetPeakMemory();
   auto chart = std::make_unique<LineChart>();
   chart->resize(696, 441);
-  chart->setLeftAxisLogarithmic(true);
+  const bool sticks = style == SeriesStyle::Sticks;
+  chart->setLeftAxisLogarithmic(sticks);
   const QColor colors[] = {Qt::red, Qt::blue, Qt::darkGreen};
-  for (const QColor& color : colors) chart->addSeries(SeriesStyle::Sticks, color);
+  for (const QColor& color : colors) chart->addSeries(style, color);
   std::mt19937_64 rng(2015);
   std::uniform_real_distribution<double> exponent(-5, 7);
+  std::uniform_real_distribution<double> energy(0, 10000);
   for (std::int64_t i = 0; i < points; ++i)
     chart->addPoint(static_cast<int>(i % 3), 1000.0 + static_cast<double>(i) * 1e-4,
-                    std::pow(10.0, exponent(rng)));
+                    sticks ? std::pow(10.0, exponent(rng)) : energy(rng));
   chart->replot();  // sorts nothing, builds the pyramids
   filled.points = points;
+  filled.style = style;
   if (points > 0) {
     filled.bytesPerPoint = (statusBytes("VmRSS") - before) / static_cast<double>(points);
     filled.peakBytesPerPoint = (statusBytes("VmHWM") - before) / static_cast<double>(points);
@@ -81,7 +87,8 @@ void scrollStep(LineChart& chart, int step) {
 }
 
 void BM_ScrollRepaint(benchmark::State& state) {
-  FilledChart& filled = chartWith(state.range(0));
+  const SeriesStyle style = state.range(2) != 0 ? SeriesStyle::Points : SeriesStyle::Sticks;
+  FilledChart& filled = chartWith(state.range(0), style);
   LineChart& chart = *filled.chart;
   const bool render = state.range(1) != 0;
   int step = 0;
@@ -92,23 +99,29 @@ void BM_ScrollRepaint(benchmark::State& state) {
     else
       chart.replot(QCustomPlot::rpImmediateRefresh);
   }
-  state.SetLabel(render ? "render" : "replot");
+  state.SetLabel(std::string(style == SeriesStyle::Points ? "points " : "sticks ") +
+                 (render ? "render" : "replot"));
   state.counters["points"] = static_cast<double>(filled.points);
   state.counters["bytes_per_point"] = filled.bytesPerPoint;
   state.counters["peak_bytes_per_point"] = filled.peakBytesPerPoint;
 }
 
-// The empty chart is the baseline: axes, labels and legend without data.
+// The empty chart is the baseline: axes, labels and legend without data. The third argument
+// picks the style: 0 sticks, 1 points.
 BENCHMARK(BM_ScrollRepaint)
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1'000'000, 0})
-    ->Args({1'000'000, 1})
-    ->Args({10'000'000, 0})
-    ->Args({10'000'000, 1})
-    ->Args({46'000'000, 0})
-    ->Args({46'000'000, 1})
-    ->ArgNames({"points", "render"})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1'000'000, 0, 0})
+    ->Args({1'000'000, 1, 0})
+    ->Args({10'000'000, 0, 0})
+    ->Args({10'000'000, 1, 0})
+    ->Args({46'000'000, 0, 0})
+    ->Args({46'000'000, 1, 0})
+    ->Args({1'000'000, 0, 1})
+    ->Args({1'000'000, 1, 1})
+    ->Args({10'000'000, 0, 1})
+    ->Args({10'000'000, 1, 1})
+    ->ArgNames({"points", "render", "points_style"})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
