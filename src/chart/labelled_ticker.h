@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 
 #include <QString>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -22,6 +23,27 @@ class LabelledTicker : public Base {
 
  private:
   Labeller labeller_;
+};
+
+// A logarithmic ticker with ticks at the powers of ten only. QCustomPlot's own
+// switches to linear ticks (1.5, 2, 2.5, ...) on a range of less than 1.6
+// decades; this one keeps the powers of ten around such a range instead.
+class PowerOfTenTicker : public LabelledTicker<QCPAxisTickerLog> {
+ public:
+  using LabelledTicker::LabelledTicker;
+
+ protected:
+  QVector<double> createTickVector(double tickStep, const QCPRange& range) override {
+    if (range.lower <= 0 || range.upper <= 0 || std::log10(range.upper / range.lower) >= 1.6) {
+      return LabelledTicker::createTickVector(tickStep, range);
+    }
+    QVector<double> ticks;
+    const double last = std::ceil(std::log10(range.upper));
+    for (double power = std::floor(std::log10(range.lower)); power <= last; ++power) {
+      ticks.push_back(std::pow(10.0, power));
+    }
+    return ticks;
+  }
 };
 
 }  // namespace nelvo

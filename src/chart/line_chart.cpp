@@ -312,7 +312,7 @@ QSharedPointer<QCPAxisTicker> LineChart::makeTicker(ChartAxisId id, bool logarit
   const auto labeller = [this, id](double value) { return tickLabel(id, value); };
   if (!logarithmic) return QSharedPointer<LabelledTicker<QCPAxisTicker>>::create(labeller);
   // Ticks and labels at the powers of ten, minor ticks at their multiples.
-  auto ticker = QSharedPointer<LabelledTicker<QCPAxisTickerLog>>::create(labeller);
+  auto ticker = QSharedPointer<PowerOfTenTicker>::create(labeller);
   ticker->setLogBase(10);
   ticker->setSubTickCount(8);
   return ticker;

@@ -47,6 +47,7 @@ class MainWindowTest : public QObject {
     form.Chart1->renderImage();
     QCOMPARE(form.Chart1->axisMinimum(ChartAxisId::Left), 1.0);
     QCOMPARE(form.Chart1->axisMaximum(ChartAxisId::Left), 10.0);
+    QCOMPARE(form.Chart1->yAxis->tickVector(), (QVector<double>{1.0, 10.0}));  // powers of ten only
   }
 
   void aFileOnTheCommandLineIsOpenedWithoutThePrompt() {
