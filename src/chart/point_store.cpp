@@ -109,6 +109,16 @@ std::int64_t PointStore::upperBound(double x) const {
          first;
 }
 
+std::span<const ChartPoint> PointStore::contiguous(std::int64_t begin, std::int64_t end) const {
+  begin = std::max<std::int64_t>(begin, 0);
+  end = std::min(end, size_);
+  if (begin >= end) return {};
+  const std::int64_t offset = begin & (kChunkSize - 1);
+  const std::int64_t length = std::min(end - begin, kChunkSize - offset);
+  return {chunks_[static_cast<std::size_t>(begin >> kChunkBits)].get() + offset,
+          static_cast<std::size_t>(length)};
+}
+
 std::int64_t PointStore::memoryBytes() const {
   return static_cast<std::int64_t>(chunks_.size()) * kChunkSize *
              static_cast<std::int64_t>(sizeof(ChartPoint)) +

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "chart/range_extrema_pyramid.h"
@@ -49,6 +50,11 @@ class PointStore {
   const ChartPoint& at(std::int64_t i) const {
     return chunks_[static_cast<std::size_t>(i >> kChunkBits)][i & (kChunkSize - 1)];
   }
+  // The points [begin, end) that follow begin in its chunk, as one contiguous run (the whole range
+  // if it ends inside that chunk); empty if begin >= end. Walks a range with raw pointers:
+  //   for (i = begin; i < end; i += run.size()) run = store.contiguous(i, end); ...
+  // The range is cut to [0, size()).
+  std::span<const ChartPoint> contiguous(std::int64_t begin, std::int64_t end) const;
   // Extrema over every point, in whatever order they came; meaningless while empty().
   double minX() const { return minX_; }
   double maxX() const { return maxX_; }

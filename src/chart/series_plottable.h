@@ -14,8 +14,8 @@ namespace nelvo {
 
 // One series of a LineChart. Its cost per draw depends on the plot's pixels, not on its points:
 // sticks draw one vertical line per pixel column, from the plot's base to the column's extreme
-// values (found in O(log n) by the store's pyramid); points stamp one square per occupied pixel,
-// O(visible points).
+// values (found in O(log n) by the store's pyramid); points rank the pixels by first hit and
+// draw their squares from window maxima, O(visible points + pixels).
 // The legend text is the plottable's name().
 class SeriesPlottable : public QCPAbstractPlottable {
   Q_OBJECT
@@ -48,8 +48,6 @@ class SeriesPlottable : public QCPAbstractPlottable {
  private:
   void drawSticks(QCPPainter* painter, const QRect& area);
   void drawPoints(QCPPainter* painter, const QRect& area);
-  // Writes a point's square, centred on pixel (x, y) of pointLayer_, over whatever is there.
-  void stampSquare(int x, int y, QRgb fill, QRgb outline);
   QImage pointSymbol() const;
 
   SeriesStyle style_;
@@ -57,8 +55,8 @@ class SeriesPlottable : public QCPAbstractPlottable {
   int transparency_ = 0;
   bool listedInLegend_ = false;
   PointStore points_;
-  std::vector<std::uint64_t> occupied_;  // one bit per plot pixel while drawing points
-  QImage pointLayer_;                    // the plot area's squares while drawing points
+  std::vector<std::uint32_t> ranks_;  // plot pixels by first hit while drawing points
+  QImage pointLayer_;                 // the plot area's squares while drawing points
 };
 
 }  // namespace nelvo

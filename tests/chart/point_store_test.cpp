@@ -122,6 +122,41 @@ TEST(PointStore, SearchesAndExtrema) {
   EXPECT_EQ(store.maxY(), 50.0);
 }
 
+// Walking a range run by run visits every point of it once, in order, and no run crosses a chunk.
+TEST(PointStore, ContiguousRunsCoverARangeInOrder) {
+  PointStore store;
+  const std::int64_t k = PointStore::kChunkSize;
+  const std::int64_t n = 2 * k + 100;
+  for (std::int64_t i = 0; i < n; ++i) store.append(static_cast<double>(i), 0);
+  struct Case {
+    std::int64_t begin, end, expectedBegin, expectedEnd;
+    int runs;
+  };
+  const Case cases[] = {
+      {0, n, 0, n, 3},                  // whole store: three chunks
+      {5, 9, 5, 9, 1},                  // inside one chunk
+      {k - 1, k + 1, k - 1, k + 1, 2},  // across one chunk boundary
+      {k, 2 * k, k, 2 * k, 1},          // exactly one chunk
+      {3, 3, 3, 3, 0},                  // empty
+      {9, 5, 9, 9, 0},                  // reversed: empty
+      {-10, 4, 0, 4, 1},                // cut to the store
+      {n - 2, n + 50, n - 2, n, 1},
+  };
+  for (const Case& c : cases) {
+    std::int64_t next = c.expectedBegin;
+    int runs = 0;
+    for (std::int64_t i = c.begin; i < c.end;) {
+      const std::span<const ChartPoint> run = store.contiguous(i, c.end);
+      if (run.empty()) break;
+      ++runs;
+      for (const ChartPoint& p : run) ASSERT_EQ(p.x, static_cast<double>(next++)) << c.begin;
+      i = std::max(i, std::int64_t{0}) + static_cast<std::int64_t>(run.size());
+    }
+    EXPECT_EQ(next, c.expectedEnd) << c.begin << ".." << c.end;
+    EXPECT_EQ(runs, c.runs) << c.begin << ".." << c.end;
+  }
+}
+
 TEST(PointStore, IgnoresNonFinitePoints) {
   PointStore store;
   const double nan = std::numeric_limits<double>::quiet_NaN();
