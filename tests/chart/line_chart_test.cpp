@@ -88,6 +88,7 @@ class LineChartTest : public QObject {
   void sticksDrawOneLinePerColumnUpToTheValue();
   void transparencyHidesTheSeriesButKeepsItsScaling();
   void pointsDrawOutlinedSquares();
+  void laterPointsCoverEarlierOnes();
   void automaticScaling();
   void titleAndLegendTakeRoomOnlyWhenShown();
   void legendHitTest();
@@ -205,6 +206,37 @@ void LineChartTest::pointsDrawOutlinedSquares() {
   }
   QVERIFY(image.pixelColor(cx + 5, cy) != QColor(Qt::black));
   QVERIFY(image.pixelColor(cx, cy - 5) != QColor(Qt::black));
+}
+
+// Squares overlap as if stamped in order: a later square covers an earlier one.
+void LineChartTest::laterPointsCoverEarlierOnes() {
+  LineChart chart;
+  chart.resize(400, 300);
+  chart.setLeftAxisLogarithmic(false);
+  const int s = chart.addSeries(SeriesStyle::Points, kGreen);
+  chart.renderImage();  // lays out the plot area
+  // One unit per pixel, so x + 0.5 lies in pixel column x and y + 0.5 in row y from the bottom;
+  // the limits change the labels and so the plot area: repeat until it settles.
+  QRect area;
+  for (int pass = 0; pass < 4 && area != plotArea(chart); ++pass) {
+    area = plotArea(chart);
+    chart.setAxisLimits(ChartAxisId::Bottom, 0, area.width());
+    chart.setAxisLimits(ChartAxisId::Left, 0, area.height());
+    chart.renderImage();
+  }
+  const int px = 100;
+  const int py = 100;
+  chart.addPoint(s, px + 0.5, py + 0.5);
+  chart.addPoint(s, px + 3.5, py + 0.5);  // three pixels right, later
+  const QImage image = chart.renderImage();
+  const int row = area.top() + area.height() - 1 - py;
+  const int column = area.left() + px;
+  QCOMPARE(image.pixelColor(column - 4, row), QColor(Qt::black));  // the first square's edge
+  QCOMPARE(image.pixelColor(column - 2, row), kGreen);
+  QCOMPARE(image.pixelColor(column - 1, row), QColor(Qt::black));  // the later edge on top
+  QCOMPARE(image.pixelColor(column + 4, row), kGreen);  // the first edge covered by the fill
+  QCOMPARE(image.pixelColor(column + 7, row), QColor(Qt::black));
+  QVERIFY(image.pixelColor(column + 8, row) != QColor(Qt::black));
 }
 
 void LineChartTest::automaticScaling() {
