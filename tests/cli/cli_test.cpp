@@ -10,15 +10,9 @@ namespace {
 
 using testing::records;
 using testing::runTool;
+using testing::sample;
 using testing::TempDir;
 using testing::ToolRun;
-
-std::string sample(const TempDir& dir) {
-  return dir.write("s.reduced", records({{"1000.5", "0.1234E-19", "12.5", "1"},
-                                         {"1001.25", "0.5E-20", "100", "2"},
-                                         {"1002", "0.25E-22", "7", "3"},
-                                         {"1003.125", "0.1E-18", "0.5", "1"}}));
-}
 
 TEST(NelvoTool, RangePrintsBoundsAndCount) {
   TempDir dir;

@@ -10,16 +10,9 @@
 namespace nelvo {
 namespace {
 
-using testing::records;
 using testing::runTool;
+using testing::sample;
 using testing::TempDir;
-
-std::string lines(const TempDir& dir) {
-  return dir.write("s.reduced", records({{"1000.5", "0.1234E-19", "12.5", "1"},
-                                         {"1001.25", "0.5E-20", "100", "2"},
-                                         {"1002", "0.25E-22", "7", "3"},
-                                         {"1003.125", "0.1E-18", "0.5", "1"}}));
-}
 
 // How many pixels of the image have exactly this colour.
 int pixelsOf(const QImage& image, QColor colour) {
@@ -34,7 +27,7 @@ TEST(NelvoPlot, DrawsTheTickedMoleculesInTheirColours) {
   TempDir dir;
   const std::string out = dir.path("chart.png");
   const testing::ToolRun run =
-      runTool(dir, "plot " + lines(dir) + " --molecules H2O,O3 --out " + out);
+      runTool(dir, "plot " + sample(dir) + " --molecules H2O,O3 --out " + out);
   ASSERT_EQ(run.status, 0) << run.err;
   const QImage image(QString::fromStdString(out));
   EXPECT_EQ(image.size(), QSize(696, 441));
@@ -47,7 +40,7 @@ TEST(NelvoPlot, SizeAndFormatFollowTheOptions) {
   TempDir dir;
   const std::string out = dir.path("chart.bmp");
   const testing::ToolRun run =
-      runTool(dir, "plot " + lines(dir) + " --quantity energies --size 300x200 --out " + out);
+      runTool(dir, "plot " + sample(dir) + " --quantity energies --size 300x200 --out " + out);
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string bytes = testing::readFile(out);
   ASSERT_GT(bytes.size(), 30u);
@@ -59,14 +52,14 @@ TEST(NelvoPlot, SizeAndFormatFollowTheOptions) {
 TEST(NelvoPlot, OpensAFileWhoseNameIsNotUtf8) {
   TempDir dir;
   const std::string name = dir.path("caf\xe9.reduced");
-  std::rename(lines(dir).c_str(), name.c_str());
+  std::rename(sample(dir).c_str(), name.c_str());
   const testing::ToolRun run = runTool(dir, "plot '" + name + "' --out " + dir.path("a.png"));
   EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST(NelvoPlot, ErrorsAndUsage) {
   TempDir dir;
-  const std::string file = lines(dir);
+  const std::string file = sample(dir);
   testing::ToolRun run = runTool(dir, "plot " + file + " --from x --out " + dir.path("a.png"));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "nelvo: 'x' is not a valid floating point value\n");

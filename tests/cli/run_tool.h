@@ -25,4 +25,12 @@ inline ToolRun runTool(const TempDir& dir, const std::string& arguments) {
           readFile(dir.path("stderr"))};
 }
 
+// Four lines, one of each molecule and a second H2O, from 1000.5 to 1003.125 cm-1.
+inline std::string sample(const TempDir& dir) {
+  return dir.write("s.reduced", records({{"1000.5", "0.1234E-19", "12.5", "1"},
+                                         {"1001.25", "0.5E-20", "100", "2"},
+                                         {"1002", "0.25E-22", "7", "3"},
+                                         {"1003.125", "0.1E-18", "0.5", "1"}}));
+}
+
 }  // namespace nelvo::testing
