@@ -6,8 +6,6 @@
 
 #include "main_tee.h"
 #include "qt_text.h"
-#include "viewer/chart_title.h"
-#include "viewer/view_refresh.h"
 
 namespace nelvo {
 
@@ -133,13 +131,7 @@ void TForm1::createChart() {
   Chart1 = new LineChart(this);
   Chart1->setObjectName(QStringLiteral("Chart1"));
   Chart1->setMinimumSize(200, 150);
-  Chart1->setTitleLine(0, fromStd(kDatabaseTitle));
-  Chart1->setTitleLine(1, QString());
-  Chart1->setTitleVisible(false);
-  Chart1->setLegendTitle(QStringLiteral("Data:"));
-  Chart1->setAxisCaption(ChartAxisId::Bottom, QStringLiteral("Wavenumbers (cm-1)"));
-  Chart1->setAxisCaption(ChartAxisId::Left, fromStd(kIntensityCaption));
-  Chart1->setLeftAxisLogarithmic(true);
+  defineLineListChart(*Chart1);
   Chart1->setAxisLabelHook(
       [this](ChartAxisId axis, const QString& text) { return Chart1GetAxisLabel(axis, text); });
 }
