@@ -50,6 +50,7 @@ class WaitCursor {
 TForm1::TForm1(UserPrompts& prompts, std::optional<std::string> lineListFile, QWidget* parent)
     : QWidget(parent), prompts_(prompts), lineListFile_(std::move(lineListFile)) {
   setObjectName(QStringLiteral("Form1"));
+  prompts_.setWindow(this);
   setWindowTitle(fromStd(kWindowCaption));
   resize(kClientWidth, kClientHeight);
 

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "ui/widget_prompts.h"
 #include "viewer_fixture.h"
 
 namespace nelvo {
@@ -87,6 +88,10 @@ class MainWindowTest : public QObject {
         << QByteArray::fromStdString(records({{}, {.wavenumber = "x"}})) << false
         << "'x' is not a valid floating point value.";
     QTest::newRow("a folder") << QByteArray() << true << "File access denied.";
+    // Reproduces a fault: bytes of 0x80 and above were decoded as UTF-8 and shown as U+FFFD.
+    QTest::newRow("a byte above 0x7F")
+        << QByteArray::fromStdString(records({{.wavenumber = "1000\xe9"}})) << false
+        << QString::fromLatin1("'1000\xe9' is not a valid floating point value.");
   }
 
   void aStartUpErrorIsFatal() {
@@ -306,6 +311,29 @@ class MainWindowTest : public QObject {
       QVERIFY(message.endsWith("|This option is not available in NELVO-Demo"));
     }
     QCOMPARE(viewer.points(form.BarSeries[0]), 0);
+  }
+
+  // Reproduces a fault: the boxes had no parent and were modal to the whole application.
+  void theRealBoxesAreModalToTheWindow() {
+    TempDir dir;
+    WidgetPrompts prompts;
+    ViewerStart start = startViewer(prompts, dir.write("lines.reduced", testing::fiveLines()));
+    QVERIFY(start.window);
+    start.window->show();
+    QWidget* parent = nullptr;
+    Qt::WindowModality modality = Qt::NonModal;
+    QTimer closer;
+    closer.callOnTimeout([&] {
+      if (QWidget* box = QApplication::activeModalWidget()) {
+        parent = box->parentWidget();
+        modality = box->windowModality();
+        box->close();
+      }
+    });
+    closer.start(10);
+    start.window->btOpen->click();
+    QCOMPARE(parent, start.window.get());
+    QCOMPARE(modality, Qt::WindowModal);
   }
 
   void numbersUseAPointInAGermanLocale() {
