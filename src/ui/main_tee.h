@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -17,6 +18,7 @@
 #include "line_list_plot.h"
 #include "linelist/molecule.h"
 #include "slide_drawer.h"
+#include "status_panel.h"
 #include "user_prompts.h"
 #include "viewer_state.h"
 
@@ -85,6 +87,12 @@ class TForm1 : public QWidget, public ViewerState {
   QCheckBox* H2O = nullptr;             // ticked molecules, also in ChkBoxes
   QCheckBox* CO2 = nullptr;
   QCheckBox* O3 = nullptr;
+  // Added to the window definition: the intensity axis's lower edge (drawer),
+  // and the read-outs and notices (bottom tool bar's middle).
+  QLabel* AxisEdgeLabel = nullptr;
+  QRadioButton* AxisEdgeFixed = nullptr;    // 1E-25 cm/molecule, the default
+  QRadioButton* AxisEdgeWeakest = nullptr;  // the weakest plotted line
+  StatusPanel* Status = nullptr;
   QAction* ActionPlotSticks = nullptr;  // the plot command; runs the refresh first
   QTimer* ActionList1 = nullptr;        // drives ActionList1Update every 100 ms between events
 
