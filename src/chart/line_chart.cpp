@@ -339,19 +339,26 @@ void LineChart::setManualRange(ChartAxisId id, const QCPRange& range) {
   scale(id) = AxisScale{false, false, {}};
 }
 
-void LineChart::setAxisLabelHook(AxisLabelHook hook) {
+void LineChart::setTickLabelHook(TickLabelHook hook) {
   labelHook_ = std::move(hook);
   requestReplot();
 }
 
+void LineChart::setAxisLabelHook(AxisLabelHook hook) {
+  if (!hook) return setTickLabelHook(nullptr);
+  setTickLabelHook([textHook = std::move(hook)](const TickLabel& label) {
+    return textHook(label.axis, label.text);
+  });
+}
+
 QString LineChart::tickLabel(ChartAxisId id, double value) const {
-  const QString text = axisLabelText(value, QLocale());
-  if (!labelHook_) return text;
+  TickLabel label{id, value, axisLabelText(value, QLocale())};
+  if (!labelHook_) return label.text;
   try {
-    return labelHook_(id, text);
+    return labelHook_(label);
   } catch (...) {
     // A label is drawn inside a paint; nothing may escape it.
-    return text;
+    return label.text;
   }
 }
 

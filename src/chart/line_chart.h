@@ -99,8 +99,19 @@ class LineChart : public QCustomPlot, private GestureHost {
   // logarithmic axis).
   void setAxisLimits(ChartAxisId axis, double minimum, double maximum);
 
-  // Called for every left and bottom tick label with the "0.###" text; its result is drawn.
-  // If it throws, the unmodified text is drawn. An empty function removes the hook.
+  // One tick label as the chart writes it: the axis, the tick's value (on the logarithmic axis
+  // the double nearest to the power of ten) and its "0.###" text in QLocale(), which may use a
+  // decimal separator other than '.' or ',' and a minus sign other than '-'.
+  struct TickLabel {
+    ChartAxisId axis;
+    double value;
+    QString text;
+  };
+  // Called for every left and bottom tick label; its result is drawn. If it throws, the
+  // unmodified text is drawn. An empty function removes the hook. Replaces a text hook.
+  using TickLabelHook = std::function<QString(const TickLabel&)>;
+  void setTickLabelHook(TickLabelHook hook);
+  // The same with the text alone, for hooks that need no value. Replaces a tick label hook.
   using AxisLabelHook = std::function<QString(ChartAxisId, const QString&)>;
   void setAxisLabelHook(AxisLabelHook hook);
 
@@ -166,7 +177,7 @@ class LineChart : public QCustomPlot, private GestureHost {
   AxisScale leftScale_;
   AxisScale bottomScale_;
   std::optional<SavedScales> savedScales_;
-  AxisLabelHook labelHook_;
+  TickLabelHook labelHook_;
   QString titleLines_[2];
   bool titleVisible_ = true;
   QString legendTitleText_;
