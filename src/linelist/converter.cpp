@@ -1,17 +1,16 @@
 #include "converter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cerrno>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "errors.h"
+#include "output_file.h"
+#include "record_file.h"
 #include "record_format.h"
 
 namespace nelvo {
@@ -28,89 +27,11 @@ constexpr char kEndOfInput = 26;  // Ctrl-Z
 
 static_assert(kHeadLength + (kMinLineLength - kTailFirst + 1) + 2 == record::kLength);
 
-// A file descriptor closed on every path.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) noexcept : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-
-  int get() const noexcept { return fd_; }
-  // Closes quietly, as on a failure path.
-  void reset() noexcept {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  // Closes now and reports close()'s failure, which for a written file may be
-  // the first sign of a failed write.
-  void close() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) throw FileError::fromErrno(errno);
-  }
-
- private:
-  int fd_;
-};
-
-// The temporary output next to the target; removed unless committed.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& target) : fd_(create(target, path_)) {}
-  ~TemporaryFile() {
-    if (!committed_) {
-      fd_.reset();
-      ::unlink(path_.c_str());
-    }
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  int fd() const noexcept { return fd_.get(); }
-
-  void commitAs(const std::string& target) {
-    fd_.close();
-    if (::rename(path_.c_str(), target.c_str()) != 0) throw FileError::fromErrno(errno);
-    committed_ = true;
-  }
-
- private:
-  // O_EXCL with an unused name; unlike mkstemp this keeps the ordinary
-  // permissions (0666 less the umask) that the renamed target should have.
-  static int create(const std::string& target, std::string& path) {
-    for (unsigned attempt = 0;; ++attempt) {
-      path = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd >= 0) return fd;
-      if (errno != EEXIST || attempt == 100) throw FileError::fromErrno(errno);
-    }
-  }
-
-  std::string path_;  // before fd_: create() fills it
-  Descriptor fd_;
-  bool committed_ = false;
-};
-
-void writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throw FileError::fromErrno(errno);
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
-
 // Assembles source lines, keeping only their first 129 characters, and writes
 // the record of every line long enough through a large buffer.
 class RecordWriter {
  public:
-  explicit RecordWriter(int fd) : fd_(fd), buffer_(new char[kBlockSize]) {}
+  explicit RecordWriter(OutputFile& output) : output_(output), buffer_(new char[kBlockSize]) {}
 
   // A whole line that holds neither LF nor Ctrl-Z. The usual line, long enough
   // and without a CR among its first 129 characters, is written straight from
@@ -155,7 +76,7 @@ class RecordWriter {
   }
 
   void flush() {
-    writeAll(fd_, buffer_.get(), size_);
+    output_.write(buffer_.get(), size_);
     size_ = 0;
   }
 
@@ -175,7 +96,7 @@ class RecordWriter {
     ++count_.converted;
   }
 
-  int fd_;
+  OutputFile& output_;
   std::unique_ptr<char[]> buffer_;
   std::size_t size_ = 0;
   char line_[kMinLineLength];
@@ -187,25 +108,27 @@ class RecordWriter {
 }  // namespace
 
 ConversionCount convertFullWidth(const std::string& source, const std::string& target) {
-  Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0) throw FileError::fromErrno(errno);
+  const RecordFile in(source);
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0 &&
+      FileIdentity{existing.st_dev, existing.st_ino} == in.identity()) {
+    throw FileError::sameFile(target);
+  }
 
-  TemporaryFile output(target);
-  RecordWriter writer(output.fd());
+  OutputFile output(target);
+  RecordWriter writer(output);
   std::vector<char> block(kBlockSize);
 
   bool ended = false;
+  std::int64_t offset = 0;
   while (!ended) {
-    const ssize_t got = ::read(in.get(), block.data(), block.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw FileError::fromErrno(errno);
-    }
+    const std::size_t got = in.readAt(offset, block.data(), block.size());
+    offset += static_cast<std::int64_t>(got);
     if (got == 0) break;
 
     const char* p = block.data();
     const char* last = p + got;
-    if (const void* stop = std::memchr(p, kEndOfInput, static_cast<std::size_t>(got))) {
+    if (const void* stop = std::memchr(p, kEndOfInput, got)) {
       last = static_cast<const char*>(stop);
       ended = true;
     }
@@ -222,7 +145,7 @@ ConversionCount convertFullWidth(const std::string& source, const std::string& t
   }
   writer.endLine();  // a last line without a line end
   writer.flush();
-  output.commitAs(target);
+  output.commit();
   return writer.count();
 }
 

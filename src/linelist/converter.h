@@ -15,9 +15,12 @@ struct ConversionCount {
 // positions 1-38 and 124-129, position 20 set to 'E', ended by CR LF. A line
 // ends at LF or CR LF; a CR not followed by LF is dropped; byte 26 (Ctrl-Z) ends
 // the input; a last line without a line end counts. Bytes are copied as they are.
-// The output is written to a temporary file next to target and renamed over it
-// only when the whole conversion succeeded, so a failure leaves an earlier
-// target untouched. Throws FileError; both files are closed on every path.
+// The source must be a regular file (else FileError "'SOURCE' is not a regular
+// file"); a target that is the same file as the source is refused with
+// FileError "'TARGET' is the source file itself" before anything is written.
+// The output is written through an OutputFile (see output_file.h): an earlier
+// target stays untouched unless the whole conversion succeeds. Throws
+// FileError; both files are closed on every path.
 ConversionCount convertFullWidth(const std::string& source, const std::string& target);
 
 // "N lines have been converted."

@@ -1,6 +1,7 @@
 #include "linelist/converter.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "linelist/errors.h"
 #include "support/line_list_fixture.h"
 
@@ -185,6 +187,86 @@ TEST(ConvertFullWidth, UnwritableTargetFolderFailsAndLeavesNothing) {
     EXPECT_EQ(std::string(error.what()), "File access denied");
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.path("locked")));
+}
+
+// A full-width line whose fields read as numbers, wavenumber given.
+std::string readableFullWidth(const std::string& wavenumber) {
+  std::string line = testing::rightAligned(wavenumber, 12) + " 0.1234E-20 .0700 1234.5678";
+  line += std::string(123 - line.size(), 'q') + "     1" + std::string(31, ' ');
+  return line;
+}
+
+// Reproduces a fault: converting a file onto itself replaced the source.
+TEST(ConvertFullWidth, RefusesATargetThatIsTheSourceItself) {
+  TempDir dir;
+  const std::string content = readableFullWidth("1000.0") + "\r\n";
+  const std::string source = dir.write("same.par", content);
+  std::filesystem::create_hard_link(source, dir.path("hard.par"));
+  std::filesystem::create_symlink(source, dir.path("soft.par"));
+  for (const std::string& target :
+       {source, dir.path("hard.par"), dir.path("soft.par"), dir.path("./same.par")}) {
+    SCOPED_TRACE(target);
+    try {
+      convertFullWidth(source, target);
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+      EXPECT_EQ(std::string(error.what()), "'" + target + "' is the source file itself");
+    }
+    EXPECT_EQ(readFile(source), content);
+  }
+  EXPECT_EQ(entries(dir.path("")), (std::vector<std::string>{"hard.par", "same.par", "soft.par"}));
+}
+
+// Reproduces a fault: the temporary name made a valid 254-character target fail.
+TEST(ConvertFullWidth, WritesATargetWithALongName) {
+  TempDir dir;
+  const std::string line = readableFullWidth("1000.0");
+  const std::string source = dir.write("lines.par", line + "\n");
+  const std::string target = dir.path(std::string(246, 'n') + ".reduced");
+  EXPECT_EQ(convertFullWidth(source, target).converted, 1);
+  EXPECT_EQ(readFile(target), recordOf(line));
+  EXPECT_EQ(entries(dir.path("")).size(), 2u);
+}
+
+// Reproduces a fault: a read-only target was replaced and exposed to the caller.
+TEST(ConvertFullWidth, ATargetTheCallerMayNotWriteStaysUntouched) {
+  TempDir dir;
+  ::chmod(dir.path("").c_str(), 0777);
+  const std::string source = dir.write("lines.par", readableFullWidth("1000.0") + "\n");
+  const std::string target = dir.write("lines.par.reduced", "private");
+  ::chmod(target.c_str(), 0600);
+  const auto status = testing::runAsUser(testing::kNobody, [&] {
+    try {
+      convertFullWidth(source, target);
+    } catch (const FileError& error) {
+      return std::string(error.what()) == "File access denied" ? 0 : 1;
+    }
+    return 2;
+  });
+  if (!status) GTEST_SKIP() << "cannot act as another user";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(readFile(target), "private");
+  EXPECT_EQ(entries(dir.path("")), (std::vector<std::string>{"lines.par", "lines.par.reduced"}));
+}
+
+// Reproduces a fault: a conversion stopped by the file-size limit left its
+// temporary file behind.
+TEST(ConvertFullWidth, AConversionEndedBySignalLeavesNoTemporaryFile) {
+  TempDir dir;
+  std::string source;
+  for (int i = 0; i < 20000; ++i) source += readableFullWidth(std::to_string(1000 + i)) + "\r\n";
+  dir.write("lines.par", source);
+  const std::string target = dir.write("lines.par.reduced", "earlier output");
+  testing::ChildProcess child([&](testing::ChildProcess&) {
+    const rlimit limit{100'000, 100'000};  // bytes: the 920 kB output stops midway
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    convertFullWidth(dir.path("lines.par"), target);
+    return 0;
+  });
+  const int status = child.wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  EXPECT_EQ(readFile(target), "earlier output");
+  EXPECT_EQ(entries(dir.path("")), (std::vector<std::string>{"lines.par", "lines.par.reduced"}));
 }
 
 TEST(ConversionMessage, StatesTheCount) {
