@@ -66,8 +66,8 @@ int runPlot(const std::vector<std::string>& words) {
   const ViewState before = refreshViewState({request.ticked, quantity, false, 0});
   ScanRequest scaled = request;
   scaled.scale = before.leftAxis->kFactor;
-  chart.setAxisLabelHook([&scaled](ChartAxisId axis, const QString& text) {
-    return lineListAxisLabel(axis, text, scaled.scale);
+  chart.setTickLabelHook([&scaled](const LineChart::TickLabel& tick) {
+    return lineListTickLabel(tick, scaled.scale);
   });
   plot.applyViewState(before);
   const std::int64_t lines = plot.plot(path, scaled);

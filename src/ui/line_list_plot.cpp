@@ -1,5 +1,6 @@
 #include "line_list_plot.h"
 
+#include "chart/axis_label_text.h"
 #include "qt_text.h"
 #include "viewer/axis_label.h"
 #include "viewer/chart_title.h"
@@ -42,6 +43,11 @@ void defineLineListChart(LineChart& chart) {
 QString lineListAxisLabel(ChartAxisId axis, const QString& labelText, double kFactor) {
   const std::string text = labelText.toStdString();
   return fromStd(axis == ChartAxisId::Left ? leftAxisLabel(text, kFactor) : bottomAxisLabel(text));
+}
+
+QString lineListTickLabel(const LineChart::TickLabel& tick, double kFactor) {
+  if (tick.axis != ChartAxisId::Left) return lineListAxisLabel(tick.axis, tick.text, kFactor);
+  return lineListAxisLabel(tick.axis, axisLabelText(tick.value, QLocale::c()), kFactor);
 }
 
 LineListPlot::LineListPlot(LineChart& chart) : chart_(chart) {

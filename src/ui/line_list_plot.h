@@ -20,6 +20,11 @@ void defineLineListChart(LineChart& chart);
 // plotted times kFactor, on the bottom axis the chart's text trimmed.
 QString lineListAxisLabel(ChartAxisId axis, const QString& labelText, double kFactor);
 
+// The same for a tick as the chart gives it: the left axis's label is made from
+// the tick's value, so it is right whatever decimal separator and minus sign the
+// user's locale writes; the bottom axis keeps the chart's text, trimmed.
+QString lineListTickLabel(const LineChart::TickLabel& tick, double kFactor);
+
 // The plot of a line list on a chart, without a window: the six series (sticks
 // and points for each molecule), the settings one refresh of the view state
 // gives the chart, and the plot command's scan into the series with its titles.

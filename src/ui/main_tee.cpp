@@ -249,6 +249,10 @@ QString TForm1::Chart1GetAxisLabel(ChartAxisId axis, const QString& labelText) c
   return lineListAxisLabel(axis, labelText, KFactor);
 }
 
+QString TForm1::Chart1GetAxisLabel(const LineChart::TickLabel& tick) const {
+  return lineListTickLabel(tick, KFactor);
+}
+
 void TForm1::Chart1ClickLegend(int item) {
   if (item < 0) return;
   const std::optional<int> molecule = legendMolecule(Chart1->legendItemText(item).toStdString());

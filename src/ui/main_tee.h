@@ -57,6 +57,8 @@ class TForm1 : public QWidget, public ViewerState {
   void Chart1UndoZoom();
   void btUndoZoomClick();
   QString Chart1GetAxisLabel(ChartAxisId axis, const QString& labelText) const;
+  // The label of a tick the chart draws, made from its value (any locale).
+  QString Chart1GetAxisLabel(const LineChart::TickLabel& tick) const;
   void Chart1ClickLegend(int item);
   void btSaveClick();
   void btOpenClick();

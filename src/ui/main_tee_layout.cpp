@@ -135,8 +135,8 @@ void TForm1::createChart() {
   Chart1->setObjectName(QStringLiteral("Chart1"));
   Chart1->setMinimumSize(200, 150);
   defineLineListChart(*Chart1);
-  Chart1->setAxisLabelHook(
-      [this](ChartAxisId axis, const QString& text) { return Chart1GetAxisLabel(axis, text); });
+  Chart1->setTickLabelHook(
+      [this](const LineChart::TickLabel& tick) { return Chart1GetAxisLabel(tick); });
 }
 
 void TForm1::createDrawer() {
@@ -167,8 +167,7 @@ void TForm1::createDrawer() {
     return button;
   };
   AxisEdgeFixed = radioButton("AxisEdgeFixed", QStringLiteral("1E-25 cm/molecule"), 86);
-  AxisEdgeWeakest =
-      radioButton("AxisEdgeWeakest", QStringLiteral("the weakest plotted line"), 108);
+  AxisEdgeWeakest = radioButton("AxisEdgeWeakest", QStringLiteral("the weakest plotted line"), 108);
   AxisEdgeFixed->setToolTip(
       QStringLiteral("Weaker lines lie below the axis; the bottom bar counts them"));
   AxisEdgeWeakest->setToolTip(QStringLiteral("Every plotted line is in view"));

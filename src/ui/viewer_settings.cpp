@@ -17,9 +17,8 @@ QSettings settings() {
 }  // namespace
 
 IntensityAxisEdge ViewerSettings::intensityAxisEdge() {
-  return settings().value(kAxisEdgeKey).toString() == kWeakestLine
-             ? IntensityAxisEdge::WeakestLine
-             : IntensityAxisEdge::Fixed;
+  return settings().value(kAxisEdgeKey).toString() == kWeakestLine ? IntensityAxisEdge::WeakestLine
+                                                                   : IntensityAxisEdge::Fixed;
 }
 
 void ViewerSettings::setIntensityAxisEdge(IntensityAxisEdge edge) {

@@ -351,6 +351,20 @@ class MainWindowTest : public QObject {
              QStringLiteral("12.5"));
     QLocale::setDefault(previous);
   }
+
+  // Reproduces a fault: where the decimal separator is neither '.' nor ',' (U+066B in
+  // ar_EG) the label was read back as 1, 25 decades off, and U+2212 escaped the hook.
+  void leftAxisLabelsComeFromTheTickValueInAnyLocale() {
+    Viewer viewer;
+    TForm1& form = viewer.form();
+    viewer.tick({form.H2O});
+    QCOMPARE(form.Chart1GetAxisLabel({ChartAxisId::Left, 1e-3, QString::fromUtf8("0٫001")}),
+             QStringLiteral("1E-28"));
+    form.ComboBox1->setCurrentIndex(1);
+    form.ActionList1Update();
+    QCOMPARE(form.Chart1GetAxisLabel({ChartAxisId::Left, -0.5, QString::fromUtf8("−0,5")}),
+             QStringLiteral("-0.5"));
+  }
 };
 
 }  // namespace nelvo
