@@ -33,7 +33,8 @@ inline double nearestPowerOfTen(int power) {
   char text[16] = "1e";
   const auto end = std::to_chars(text + 2, text + sizeof text, power).ptr;
   double value = 0;
-  if (std::from_chars(text, end, value).ec == std::errc::result_out_of_range) return power < 0 ? 0.0 : HUGE_VAL;
+  if (std::from_chars(text, end, value).ec == std::errc::result_out_of_range)
+    return power < 0 ? 0.0 : HUGE_VAL;
   return value;
 }
 

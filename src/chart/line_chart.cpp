@@ -16,10 +16,29 @@ namespace {
 
 constexpr double kBarelyStretch = 1e-4;  // stretch factor of layout cells kept at their minimum
 
-// A zero-width automatic range opened a little around its value.
-QCPRange widenedLinear(double value) {
-  const double delta = value == 0 ? 1.0 : std::fabs(value) * 1e-3;
-  return QCPRange(value - delta, value + delta);
+// The largest coordinate magnitude a QCustomPlot axis can show, with room for a range from its
+// negative to its positive (QCPRange refuses limits or spans of QCPRange::maxRange, 1E250).
+constexpr double kLargestDrawable = 1e249;
+// The narrowest span QCPRange accepts is 1E-280; zero-width ranges are widened to more than that.
+constexpr double kNarrowestWidening = 1e-270;
+
+bool isDrawable(double coordinate) {
+  return std::fabs(coordinate) < kLargestDrawable;  // false for NaN
+}
+
+// An automatic linear range of drawable values as QCPRange accepts it: one of zero or almost zero
+// width opened a little around its middle; one whose limits have the same sign and a ratio
+// beyond the doubles (QCPRange refuses it for the sake of logarithmic axes) taken to 0.
+QCPRange showableLinear(QCPRange range) {
+  if (QCPRange::validRange(range)) return range;
+  if (range.size() > kNarrowestWidening) {
+    if (range.lower > 0) range.lower = 0;
+    if (range.upper < 0) range.upper = 0;
+    return range;
+  }
+  const double middle = range.center();
+  const double delta = middle == 0 ? 1.0 : std::max(std::fabs(middle) * 1e-3, kNarrowestWidening);
+  return QCPRange(middle - delta, middle + delta);
 }
 
 void takeFrom(QCPLayoutGrid* grid, QCPLayoutElement* element) {
@@ -90,6 +109,7 @@ SeriesPlottable* LineChart::series(int index) const {
 
 int LineChart::addSeries(SeriesStyle style, QColor color) {
   series_.push_back(new SeriesPlottable(xAxis, yAxis, style, color));
+  undrawable_.push_back(0);
   return static_cast<int>(series_.size()) - 1;
 }
 
@@ -98,7 +118,9 @@ int LineChart::seriesCount() const {
 }
 
 void LineChart::clearSeries(int index) {
-  if (SeriesPlottable* s = series(index); s && !s->points().empty()) {
+  if (SeriesPlottable* s = series(index)) {
+    undrawable_[static_cast<std::size_t>(index)] = 0;
+    if (s->points().empty()) return;
     s->points().clear();
     requestReplot();
   }
@@ -106,9 +128,23 @@ void LineChart::clearSeries(int index) {
 
 void LineChart::addPoint(int index, double x, double y) {
   if (SeriesPlottable* s = series(index)) {
+    if (!isDrawable(x) || !isDrawable(y)) {
+      ++undrawable_[static_cast<std::size_t>(index)];
+      return;
+    }
     s->points().append(x, y);
     if (!replotRequested_) requestReplot();
   }
+}
+
+std::int64_t LineChart::undrawablePointCount(int index) const {
+  return series(index) ? undrawable_[static_cast<std::size_t>(index)] : 0;
+}
+
+std::int64_t LineChart::undrawablePointCount() const {
+  std::int64_t count = 0;
+  for (std::int64_t n : undrawable_) count += n;
+  return count;
 }
 
 std::int64_t LineChart::pointCount(int index) const {
@@ -328,6 +364,8 @@ double LineChart::axisMaximum(ChartAxisId id) const {
 }
 
 void LineChart::setAxisLimits(ChartAxisId id, double minimum, double maximum) {
+  minimum = std::max(minimum, -kLargestDrawable);
+  maximum = std::min(maximum, kLargestDrawable);
   if (!(minimum < maximum)) return;
   if (id == ChartAxisId::Left && isLeftAxisLogarithmic() && !(minimum > 0)) return;
   setManualRange(id, QCPRange(minimum, maximum));
@@ -377,7 +415,7 @@ void LineChart::applyAutomaticScaling() {
   const bool found = minX <= maxX;
 
   QCPRange bottom(minX, maxX);
-  if (found && bottom.lower == bottom.upper) bottom = widenedLinear(bottom.lower);
+  if (found) bottom = showableLinear(bottom);
   applyAutomaticScaling(ChartAxisId::Bottom, bottom, found);
 
   QCPRange left(minY, maxY);
@@ -389,8 +427,8 @@ void LineChart::applyAutomaticScaling() {
     if (left.upper <= left.lower)
       left = left.lower == 1 ? QCPRange(1, 10)
                              : QCPRange(left.lower / std::sqrt(10.0), left.lower * std::sqrt(10.0));
-  } else if (found && left.lower == left.upper) {
-    left = widenedLinear(left.lower);
+  } else if (found) {
+    left = showableLinear(left);
   }
   applyAutomaticScaling(ChartAxisId::Left, left, found || isLeftAxisLogarithmic());
 }

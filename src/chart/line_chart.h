@@ -48,12 +48,20 @@ class LineChart : public QCustomPlot, private GestureHost {
   // return 0, an empty text or false).
   int addSeries(SeriesStyle style, QColor color);
   int seriesCount() const;
-  // Removes every point; the transparency, legend text and listing are kept.
+  // Removes every point and zeroes the undrawable count; the transparency, legend text and
+  // listing are kept.
   void clearSeries(int index);
   // Amortised O(1), no allocation per point. Points normally come in ascending x; points out of
-  // order are accepted and sorted (stably) before the next draw.
+  // order are accepted and sorted (stably) before the next draw. A point no axis range can show
+  // (a coordinate that is NaN, infinite or of magnitude 1E249 or more) is not stored: it is
+  // counted by undrawablePointCount() instead.
   void addPoint(int index, double x, double y);
+  // The points stored for drawing, undrawable ones not included.
   std::int64_t pointCount(int index) const;
+  // The points given to addPoint() since the series' last clear that could not be stored for
+  // drawing; of one series, or of all of them.
+  std::int64_t undrawablePointCount(int index) const;
+  std::int64_t undrawablePointCount() const;
   void setSeriesLegendText(int index, const QString& text);
   QString seriesLegendText(int index) const;
   void setSeriesListedInLegend(int index, bool listed);
@@ -95,8 +103,8 @@ class LineChart : public QCustomPlot, private GestureHost {
   // Current limits, as set by the last replot, render or gesture.
   double axisMinimum(ChartAxisId axis) const;
   double axisMaximum(ChartAxisId axis) const;
-  // Sets both limits and makes them manual; ignored unless minimum < maximum (and > 0 on the
-  // logarithmic axis).
+  // Sets both limits and makes them manual; limits beyond +-1E249 are cut to it. Ignored unless
+  // minimum < maximum (and > 0 on the logarithmic axis).
   void setAxisLimits(ChartAxisId axis, double minimum, double maximum);
 
   // One tick label as the chart writes it: the axis, the tick's value (on the logarithmic axis
@@ -174,6 +182,7 @@ class LineChart : public QCustomPlot, private GestureHost {
   QString tickLabel(ChartAxisId id, double value) const;
 
   std::vector<SeriesPlottable*> series_;  // owned by QCustomPlot
+  std::vector<std::int64_t> undrawable_;  // undrawable points given to each series
   AxisScale leftScale_;
   AxisScale bottomScale_;
   std::optional<SavedScales> savedScales_;
