@@ -81,20 +81,38 @@ class RecordWriter {
     started_ = false;
   }
 
+  // Checks the record made last, keeping it when it reads back; returns whether it was kept.
+  bool settle() noexcept {
+    if (!pending_) return true;
+    pending_ = false;
+    if (!check_.readsBack(records() + size_)) {
+      skipUnreadable(pendingLine_);
+      return false;
+    }
+    size_ += record::kLength;
+    ++count_.converted;
+    return true;
+  }
+
+  // Writes every record made so far, checked.
   void flush() {
+    settle();
     output_.write(records(), size_);
     size_ = 0;
   }
 
+  // The counts; complete after settle() or flush().
   const ConversionCount& count() const noexcept { return count_; }
 
  private:
   char* records() const noexcept { return buffer_.get() + RecordCheck::kPadding; }
 
-  // Converts the line whose first needed_ characters start at line.
+  // Converts the line whose first needed_ characters start at line. Its record
+  // is checked only when the next record has been made (or at settle()): read
+  // back at once, the bytes just stored would stall the loads that check them.
   void convert(const char* line) {
-    if (size_ + record::kLength > kBlockSize) flush();
-    char* const record = records() + size_;
+    if (size_ + 2 * record::kLength > kBlockSize) flush();
+    char* const record = records() + size_ + (pending_ ? record::kLength : 0);
     if (form_ == SourceForm::Columns160) {
       int molecule = 0;
       switch (columns160Record(line, record, molecule)) {
@@ -104,22 +122,21 @@ class RecordWriter {
           ++count_.otherMolecules[static_cast<std::size_t>(molecule)];
           return;
         case LineOutcome::Unreadable:
-          skipUnreadable();
+          skipUnreadable(lineNumber_);
           return;
       }
     } else {
       fullWidthRecord(line, record);
     }
-    if (!check_.readsBack(record)) {
-      skipUnreadable();
-      return;
-    }
-    size_ += record::kLength;
-    ++count_.converted;
+    if (pending_ && !settle()) std::memcpy(records() + size_, record, record::kLength);
+    pending_ = true;
+    pendingLine_ = lineNumber_;
   }
 
-  void skipUnreadable() noexcept {
-    if (count_.unreadable++ == 0) count_.firstUnreadableLine = lineNumber_;
+  void skipUnreadable(std::int64_t line) noexcept {
+    if (count_.unreadable++ == 0 || line < count_.firstUnreadableLine) {
+      count_.firstUnreadableLine = line;
+    }
   }
 
   OutputFile& output_;
@@ -133,6 +150,8 @@ class RecordWriter {
   std::size_t length_ = 0;
   bool started_ = false;
   std::int64_t lineNumber_ = 0;
+  bool pending_ = false;  // a record after the size_ bytes waits for its check
+  std::int64_t pendingLine_ = 0;
   ConversionCount count_;
 };
 
@@ -201,6 +220,7 @@ ConversionCount convertLineList(const std::string& source, const std::string& ta
     got = in.readAt(offset, block.get(), kBlockSize);
   }
   writer.endLine();  // a last line without a line end
+  writer.settle();
 
   const ConversionCount& count = writer.count();
   if (first.exists && count.converted == 0 && count.otherMoleculeLines() == 0) {

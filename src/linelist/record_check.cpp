@@ -23,11 +23,10 @@ namespace {
 }  // namespace
 
 bool RecordCheck::readsBack(const char* record) noexcept {
-  double value = 0.0;
   int molecule = 0;
-  if (wavenumber_.read(record + record::kWavenumberLast, value) &&
-      intensity_.read(record + record::kIntensityLast, value) &&
-      energy_.read(record + record::kEnergyLast, value) &&
+  if (wavenumber_.accepts(record + record::kWavenumberLast) &&
+      intensity_.accepts(record + record::kIntensityLast) &&
+      energy_.accepts(record + record::kEnergyLast) &&
       tryReadDigitBeforeLineEnd(record + record::kMolecule - 1, molecule)) {
     return true;
   }

@@ -117,24 +117,30 @@ TEST(ConvertFullWidth, SkipsLinesWhoseRecordsWouldNotReadBack) {
 }
 
 // Lines of varied length with CRs, CR LFs and a final Ctrl-Z spread over several
-// read blocks, so line ends and CRs fall on block boundaries.
+// read and write blocks, so line ends, CRs and skipped records fall on block boundaries.
 TEST(ConvertFullWidth, JoinsLinesAcrossReadBlocks) {
   std::mt19937 random(2015);
   std::string source, expected;
-  std::int64_t converted = 0, skipped = 0;
+  std::int64_t converted = 0, skipped = 0, unreadable = 0, firstUnreadable = 0, lineNumber = 0;
   while (source.size() < 5'000'000) {
     const std::size_t length = 100 + random() % 200;
     std::string line = fullWidth(static_cast<char>('A' + random() % 26), length);
+    // Some records would not read back: dropped wherever they fall in the output blocks.
+    const bool bad = random() % 8 == 0;
+    if (bad) line[2] = 'x';
     std::string raw = line;
     for (int crs = static_cast<int>(random() % 3); crs > 0; --crs) {
       raw.insert(random() % (raw.size() + 1), "\r");
     }
     source += raw + (random() % 2 ? "\r\n" : "\n");
-    if (length >= 129) {
+    ++lineNumber;
+    if (length < 129) {
+      ++skipped;
+    } else if (bad) {
+      if (unreadable++ == 0) firstUnreadable = lineNumber;
+    } else {
       expected += recordOf(line);
       ++converted;
-    } else {
-      ++skipped;
     }
   }
   source += "\x1a" + fullWidth('Z');
@@ -144,6 +150,8 @@ TEST(ConvertFullWidth, JoinsLinesAcrossReadBlocks) {
   const ConversionCount count = convertFullWidth(dir.write("big", source), target);
   EXPECT_EQ(count.converted, converted);
   EXPECT_EQ(count.skipped, skipped);
+  EXPECT_EQ(count.unreadable, unreadable);
+  EXPECT_EQ(count.firstUnreadableLine, firstUnreadable);
   EXPECT_TRUE(readFile(target) == expected);
 }
 
