@@ -161,6 +161,15 @@ void OutputFile::release() noexcept {
 void OutputFile::write(const char* data, std::size_t size) {
   truncateInPlace();
   writeAll(fd_, data, size);
+  // Starts the disk writes of what came so far, so that they overlap the making
+  // of the rest and commit()'s fsync waits only for the tail. Only a hint: its
+  // failure is left to fsync to report.
+  constexpr std::int64_t kWritebackStep = 8 << 20;
+  written_ += static_cast<std::int64_t>(size);
+  if (written_ - writtenBack_ >= kWritebackStep) {
+    ::sync_file_range(fd_, writtenBack_, written_ - writtenBack_, SYNC_FILE_RANGE_WRITE);
+    writtenBack_ = written_;
+  }
 }
 
 void OutputFile::commit() {

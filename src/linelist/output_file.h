@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,8 @@ class OutputFile {
   int folderFd_ = -1;
   int fd_ = -1;
   int registration_ = -1;
+  std::int64_t written_ = 0;      // bytes written so far
+  std::int64_t writtenBack_ = 0;  // of which the disk writes were started
   bool inPlace_ = false;
   bool truncated_ = false;
   bool committed_ = false;
