@@ -93,9 +93,16 @@ RecordRun RecordBlocks::read(std::int64_t first, std::int64_t count, RunBuffer& 
 
 std::int64_t RecordBlocks::intactRecords(const RecordRun& run) const {
   if (mapped_ == nullptr) return run.records;
+  // Past the file's end as it is now, a mapping reads zeros (the rest of the
+  // last page) or faults (the pages after it).
+  const std::int64_t first = (run.text - mapped_) / kRecordLength;
+  std::int64_t intact =
+      std::clamp<std::int64_t>(file_.size() / kRecordLength - first, 0, run.records);
   const char* const fault = guarded_->firstFault();
-  if (fault == nullptr || fault >= run.text + run.records * kRecordLength) return run.records;
-  return std::max<std::int64_t>(0, (fault - run.text) / kRecordLength);
+  if (fault != nullptr && fault < run.text + intact * kRecordLength) {
+    intact = std::max<std::int64_t>(0, (fault - run.text) / kRecordLength);
+  }
+  return intact;
 }
 
 }  // namespace nelvo

@@ -44,10 +44,11 @@ class RecordBlocks {
   // FileError when the system reports a read error.
   RecordRun read(std::int64_t first, std::int64_t count, RunBuffer& buffer) const;
 
-  // How many records of run were read whole from the file: fewer than
-  // run.records only when the file shrank under a mapped run while it was
-  // read, and the rest of it read as zeros. Call on the thread that read run,
-  // within the BusErrorGuard of guarded().
+  // How many records of run, read by this thread after read() gave it, came
+  // whole from the file: fewer than run.records only when the file shrank
+  // under a mapped run, whose records past the new end read as zeros. Reads of
+  // a mapped run belong within a BusErrorGuard of guarded(). Throws FileError
+  // when the file's size cannot be had.
   std::int64_t intactRecords(const RecordRun& run) const;
 
   // The range whose bus errors (a mapped file truncated under the reader) a
