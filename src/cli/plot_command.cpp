@@ -1,12 +1,16 @@
 #include <QApplication>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
+#include "chart/chart_export_error.h"
 #include "command_line.h"
 #include "commands.h"
 #include "linelist/number_text.h"
 #include "plot_selection.h"
+#include "tool_errors.h"
 #include "ui/main_tee.h"
 
 namespace nelvo::cli {
@@ -50,15 +54,10 @@ QSize parseSize(const std::string& text) {
 
 }  // namespace
 
-int runPlot(const std::vector<std::string>& words) {
-  std::vector<std::string> valueOptions = kSelectionOptions;
-  valueOptions.insert(valueOptions.end(), {"--out", "--size"});
-  const CommandLine line = parseCommandLine(words, valueOptions, {});
-  if (line.positional.size() != 1) throw UsageError("plot takes one FILE");
-  const std::string* out = line.value("--out");
-  if (!out) throw UsageError("plot needs --out IMAGE");
+int runPlot(const CommandLine& line) {
+  const std::string& out = *line.value("--out");
   const QSize size = line.value("--size") ? parseSize(*line.value("--size")) : QSize(696, 441);
-  const std::string& path = line.positional[0];
+  const std::string& path = line.positional.at(0);
   const ScanRequest request = selectionFromCommandLine(line, path);
 
   // Rendering needs no display.
@@ -72,16 +71,21 @@ int runPlot(const std::vector<std::string>& words) {
   // The window as a user leaves it after ticking the molecules, choosing the
   // quantity and range, and pressing the plot button.
   CommandPrompts prompts;
-  TForm1 form(prompts, path);
-  for (int i = 0; i < kMoleculeCount; ++i) form.ChkBoxes[i]->setChecked(request.ticked[i]);
-  form.ComboBox1->setCurrentIndex(request.quantity == ScanQuantity::Intensities ? 0 : 1);
-  form.Edit1->setText(QString::fromStdString(writeFloat(request.lower)));
-  form.Edit2->setText(QString::fromStdString(writeFloat(request.upper)));
-  form.ActionList1Update();
-  form.ActionPlotSticksExecute();
-  form.ActionList1Update();
-  form.Chart1->resize(size);
-  form.Chart1->saveImage(QString::fromStdString(*out));
+  const auto form = aboutFile<std::runtime_error>(path, [&] {
+    auto plotted = std::make_unique<TForm1>(prompts, path);
+    for (int i = 0; i < kMoleculeCount; ++i) plotted->ChkBoxes[i]->setChecked(request.ticked[i]);
+    plotted->ComboBox1->setCurrentIndex(request.quantity == ScanQuantity::Intensities ? 0 : 1);
+    plotted->Edit1->setText(QString::fromStdString(writeFloat(request.lower)));
+    plotted->Edit2->setText(QString::fromStdString(writeFloat(request.upper)));
+    plotted->ActionList1Update();
+    plotted->ActionPlotSticksExecute();
+    plotted->ActionList1Update();
+    return plotted;
+  });
+  form->Chart1->resize(size);
+  // The image's name as the file system spells it.
+  aboutFile<ChartExportError>(
+      out, [&] { form->Chart1->saveImage(QFile::decodeName(QByteArray::fromStdString(out))); });
   return 0;
 }
 
