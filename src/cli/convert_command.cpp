@@ -3,6 +3,8 @@
 #include "command_line.h"
 #include "commands.h"
 #include "linelist/converter.h"
+#include "linelist/record_file.h"
+#include "tool_errors.h"
 
 namespace nelvo::cli {
 
@@ -19,14 +21,14 @@ SourceForm formOption(const CommandLine& line) {
 
 }  // namespace
 
-int runConvert(const std::vector<std::string>& words) {
-  const CommandLine line = parseCommandLine(words, {"--form"}, {});
-  if (line.positional.empty() || line.positional.size() > 2) {
-    throw UsageError("convert takes SOURCE [OUTPUT] [--form full|160]");
-  }
-  const std::string& source = line.positional[0];
+int runConvert(const CommandLine& line) {
+  const std::string& source = line.positional.at(0);
   const std::string target = line.positional.size() == 2 ? line.positional[1] : source + ".reduced";
-  const ConversionCount count = convertLineList(source, target, formOption(line));
+  const SourceForm form = formOption(line);
+  // A source that opens leaves the target as the file a failed conversion concerns.
+  aboutFile(source, [&] { const RecordFile opened(source); });
+  const ConversionCount count =
+      aboutFile<FileError>(target, [&] { return convertLineList(source, target, form); });
   std::printf("%s\n", conversionReport(count).c_str());
   return 0;
 }

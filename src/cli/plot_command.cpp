@@ -1,12 +1,16 @@
 #include <QApplication>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
+#include "chart/chart_export_error.h"
 #include "command_line.h"
 #include "commands.h"
 #include "linelist/number_text.h"
 #include "plot_selection.h"
+#include "tool_errors.h"
 #include "ui/line_list_plot.h"
 
 namespace nelvo::cli {
@@ -35,15 +39,10 @@ QSize parseSize(const std::string& text) {
 
 }  // namespace
 
-int runPlot(const std::vector<std::string>& words) {
-  std::vector<std::string> valueOptions = kSelectionOptions;
-  valueOptions.insert(valueOptions.end(), {"--out", "--size"});
-  const CommandLine line = parseCommandLine(words, valueOptions, {});
-  if (line.positional.size() != 1) throw UsageError("plot takes one FILE");
-  const std::string* out = line.value("--out");
-  if (!out) throw UsageError("plot needs --out IMAGE");
+int runPlot(const CommandLine& line) {
+  const std::string& out = *line.value("--out");
   const QSize size = line.value("--size") ? parseSize(*line.value("--size")) : QSize(696, 441);
-  const std::string& path = line.positional[0];
+  const std::string& path = line.positional.at(0);
   const ScanRequest request = selectionFromCommandLine(line, path);
 
   // Rendering needs no display.
@@ -70,9 +69,12 @@ int runPlot(const std::vector<std::string>& words) {
     return lineListTickLabel(tick, scaled.scale);
   });
   plot.applyViewState(before);
-  const std::int64_t lines = plot.plot(path, scaled);
+  const std::int64_t lines =
+      aboutFile<std::runtime_error>(path, [&] { return plot.plot(path, scaled); });
   plot.applyViewState(refreshViewState({request.ticked, quantity, false, lines}));
-  chart.saveImage(QString::fromStdString(*out));
+  // The image's name as the file system spells it.
+  aboutFile<ChartExportError>(
+      out, [&] { chart.saveImage(QFile::decodeName(QByteArray::fromStdString(out))); });
   return 0;
 }
 
