@@ -1,9 +1,12 @@
 // The core's reading speed next to a plain block read of the same file:
-//   scan / plain read of a 20-million-record line list (target <= 2x),
+//   scan / plain read of a 20-million-record line list (target <= 1.25x on two
+//   processors, <= 1.6x on one),
 //   conversion / plain read of its full-width source (target <= 3x),
 //   conversion / plain read of a 160-column catalogue source (target <= 3x).
 #include <benchmark/benchmark.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,10 +24,12 @@ namespace {
 constexpr std::int64_t kScanLines = 20'000'000;
 constexpr std::int64_t kConvertLines = 4'000'000;
 
+// Takes every point as `nelvo lines --count` does, folding the values into a
+// checksum (a cheap integer step, no chain of floating-point additions).
 class CountingSink : public PointSink {
  public:
-  void addPoint(int, double, double y) override { sum += y; }
-  double sum = 0.0;
+  void addPoint(int, double, double y) override { checksum ^= std::bit_cast<std::uint64_t>(y); }
+  std::uint64_t checksum = 0;
 };
 
 void BM_PlainReadReduced(benchmark::State& state) {
@@ -39,7 +44,7 @@ void BM_ScanAllIntensities(benchmark::State& state) {
   for (auto _ : state) {
     CountingSink sink;
     lines = scanLines(path, request, sink);
-    benchmark::DoNotOptimize(sink.sum);
+    benchmark::DoNotOptimize(sink.checksum);
   }
   state.counters["lines"] = static_cast<double>(lines);
 }

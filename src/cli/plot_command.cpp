@@ -7,26 +7,11 @@
 #include "commands.h"
 #include "linelist/number_text.h"
 #include "plot_selection.h"
-#include "ui/main_tee.h"
+#include "ui/line_list_plot.h"
 
 namespace nelvo::cli {
 
 namespace {
-
-// The window's prompts when nobody is there to answer: the line list comes
-// from the command line, and a message or an error ends the command.
-class CommandPrompts : public UserPrompts {
- public:
-  std::optional<QString> askOpenFile(const FileRequest&) override { return std::nullopt; }
-  std::optional<QString> askSaveFile(const FileRequest&) override { return std::nullopt; }
-  void showMessage(const QString&, const QString& text) override {
-    throw std::runtime_error(text.toStdString());
-  }
-  void showError(const QString& text) override { throw std::runtime_error(text.toStdString()); }
-  void showFatalError(const QString& text) override {
-    throw std::runtime_error(text.toStdString());
-  }
-};
 
 // Keeps Qt's notes about the environment (no runtime folder, no display) off
 // the tool's error output; critical messages still go through.
@@ -69,19 +54,25 @@ int runPlot(const std::vector<std::string>& words) {
   char* argv[] = {name, nullptr};
   QApplication application(argc, argv);
 
-  // The window as a user leaves it after ticking the molecules, choosing the
+  // The chart the window shows after ticking the molecules, choosing the
   // quantity and range, and pressing the plot button.
-  CommandPrompts prompts;
-  TForm1 form(prompts, path);
-  for (int i = 0; i < kMoleculeCount; ++i) form.ChkBoxes[i]->setChecked(request.ticked[i]);
-  form.ComboBox1->setCurrentIndex(request.quantity == ScanQuantity::Intensities ? 0 : 1);
-  form.Edit1->setText(QString::fromStdString(writeFloat(request.lower)));
-  form.Edit2->setText(QString::fromStdString(writeFloat(request.upper)));
-  form.ActionList1Update();
-  form.ActionPlotSticksExecute();
-  form.ActionList1Update();
-  form.Chart1->resize(size);
-  form.Chart1->saveImage(QString::fromStdString(*out));
+  LineChart chart;
+  chart.resize(size);
+  defineLineListChart(chart);
+  LineListPlot plot(chart);
+  const PlotQuantity quantity = request.quantity == ScanQuantity::Intensities
+                                    ? PlotQuantity::Intensities
+                                    : PlotQuantity::Energies;
+  const ViewState before = refreshViewState({request.ticked, quantity, false, 0});
+  ScanRequest scaled = request;
+  scaled.scale = before.leftAxis->kFactor;
+  chart.setTickLabelHook([&scaled](const LineChart::TickLabel& tick) {
+    return lineListTickLabel(tick, scaled.scale);
+  });
+  plot.applyViewState(before);
+  const std::int64_t lines = plot.plot(path, scaled);
+  plot.applyViewState(refreshViewState({request.ticked, quantity, false, lines}));
+  chart.saveImage(QString::fromStdString(*out));
   return 0;
 }
 

@@ -40,6 +40,9 @@ class RecordFile {
   // at the end of the file. Throws FileError on a read error.
   std::size_t readAt(std::int64_t offset, char* buffer, std::size_t length) const;
 
+  // The open file descriptor, for mapping the file; owned by this object.
+  int descriptor() const { return fd_; }
+
  private:
   int fd_;
   FileIdentity identity_;
