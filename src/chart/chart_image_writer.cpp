@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <QBuffer>
-#include <QFileInfo>
+#include <QFile>
 #include <QImageWriter>
 #include <QSaveFile>
 #include <cerrno>
@@ -49,7 +49,9 @@ bool probeWritable(const QString& path) {
 }  // namespace
 
 QByteArray encodeBmp32(const QImage& image) {
+  if (image.isNull()) return {};
   const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  if (argb.isNull()) return {};  // out of memory
   const quint32 width = static_cast<quint32>(argb.width());
   const quint32 height = static_cast<quint32>(argb.height());
   const quint32 headerSize = 14 + 40;
@@ -85,22 +87,21 @@ QByteArray encodeBmp32(const QImage& image) {
   return out;
 }
 
-void writeChartImage(const QImage& image, const QString& path) {
-  const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-  const bool bmp = format == "bmp";
-  if (!bmp && (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format)))
-    throw ChartExportError("Saving bitmap failed.");
-
+QByteArray encodeChartImage(const QImage& image, const QByteArray& format) {
   QByteArray bytes;
-  if (bmp) {
+  if (format == "bmp") {
     bytes = encodeBmp32(image);
-  } else {
+  } else if (!image.isNull()) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    if (!writer.write(image)) throw ChartExportError("Saving bitmap failed.");
+    if (!writer.write(image)) bytes.clear();
   }
+  if (bytes.isEmpty()) throw ChartExportError("Saving bitmap failed.");
+  return bytes;
+}
 
+void writeChartFile(const QByteArray& bytes, const QString& path) {
   const bool created = probeWritable(path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

@@ -7,14 +7,18 @@
 namespace nelvo {
 
 // The image as a 32-bit BMP file: BITMAPFILEHEADER, BITMAPINFOHEADER with biBitCount 32 and
-// BI_RGB, rows bottom-up in B, G, R, A order (alpha 255 for an opaque image).
+// BI_RGB, rows bottom-up in B, G, R, A order (alpha 255 for an opaque image). Empty for a null
+// image or when the memory for the conversion runs out.
 QByteArray encodeBmp32(const QImage& image);
 
-// Writes the image in the format of the path's last extension, compared without case: "bmp"
-// through encodeBmp32, others through QImageWriter when Qt writes that format. The file is
-// replaced only once the whole image is written. Throws ChartExportError: "Saving bitmap failed."
-// for an extension naming no format we write (nothing is created), "Cannot create file \"PATH\".
-// REASON" when the file cannot be created or written.
-void writeChartImage(const QImage& image, const QString& path);
+// The image encoded in a bitmap format named as chartFileFormatOf() names it: "bmp" through
+// encodeBmp32, others through QImageWriter. Throws ChartExportError "Saving bitmap failed." for
+// a null image or one the encoder cannot write; may throw std::bad_alloc.
+QByteArray encodeChartImage(const QImage& image, const QByteArray& format);
+
+// Writes the bytes as the file at path. An existing file is replaced only once all bytes are
+// written, and kept as it was when writing fails. Throws ChartExportError
+// "Cannot create file \"PATH\". REASON" when the file cannot be created or written.
+void writeChartFile(const QByteArray& bytes, const QString& path);
 
 }  // namespace nelvo

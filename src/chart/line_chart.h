@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "chart/chart_axis_id.h"
+#include "chart/chart_file_format.h"
 #include "chart/chart_gestures.h"
 
 namespace nelvo {
@@ -133,11 +134,17 @@ class LineChart : public QCustomPlot, private GestureHost {
   void undoZoom();
 
   // The chart as shown, drawn off screen at the widget's current size; works on a widget that was
-  // never shown. Applies the automatic limits first.
+  // never shown. Applies the automatic limits first. A null image when it cannot be made (too
+  // large for the memory).
   QImage renderImage();
-  // Writes renderImage() in the format of the path's last extension, compared without case:
-  // ".bmp" as a 32-bit BMP, other extensions through QImageWriter. Replaces an existing file
-  // without asking; a failed save leaves an existing file untouched. Throws ChartExportError.
+  // Writes the chart as shown, at the widget's size, in the format of the path's last extension
+  // compared without case (chartFileFormatOf(), listed by chartFileFormatList()): ".pdf" and
+  // ".svg" as vector drawings, ".bmp" as a 32-bit BMP of renderImage(), other bitmap formats
+  // through QImageWriter. Replaces an existing file without asking; a failed save leaves an
+  // existing file untouched. Throws ChartExportError: "Saving bitmap failed." for an extension
+  // naming no format (nothing is created); "Saving bitmap failed. The chart could not be drawn at
+  // W x H pixels." when the image cannot be made; "Cannot create file ..." when the file cannot
+  // be written.
   void saveImage(const QString& path);
 
  signals:
@@ -180,6 +187,7 @@ class LineChart : public QCustomPlot, private GestureHost {
   int legendItemUnder(QPointF pos) const override;
   bool isOnLegend(QPointF pos) const override;
   QString tickLabel(ChartAxisId id, double value) const;
+  QByteArray renderFile(const ChartFileFormat& format);
 
   std::vector<SeriesPlottable*> series_;  // owned by QCustomPlot
   std::vector<std::int64_t> undrawable_;  // undrawable points given to each series
