@@ -1,14 +1,16 @@
 #include "scan_pipeline.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "errors.h"
+#include "record_blocks.h"
 #include "record_file.h"
 #include "record_format.h"
 #include "scan_records.h"
@@ -22,73 +24,75 @@ constexpr auto kRecordLength = static_cast<std::int64_t>(record::kLength);
 // Blocks scanned but not yet delivered, at most; bounds how far the helper runs ahead.
 constexpr std::int64_t kSlots = 4;
 
-// One thread's read buffer of blockRecords records, after kRunPadding bytes.
-class BlockBuffer {
- public:
-  explicit BlockBuffer(std::int64_t blockRecords)
-      : storage_(
-            std::make_unique_for_overwrite<char[]>(kRunPadding + blockRecords * kRecordLength)) {
-    std::fill_n(storage_.get(), kRunPadding, ' ');
-  }
-  char* records() const { return storage_.get() + kRunPadding; }
-
- private:
-  std::unique_ptr<char[]> storage_;
-};
+// Whether this process may run on more than one processor.
+bool severalProcessors() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return true;
+  return CPU_COUNT(&allowed) > 1;
+}
 
 // The blocks of one scan: which are claimed by a thread, which are scanned and
-// waiting for delivery. Block b is scanned into slot b % kSlots, which is free
-// once block b - kSlots is delivered.
+// waiting for delivery. Block b is scanned into slot b % kSlots.
+//
+// The calling thread delivers the blocks in order. When the next one is not
+// ready it scans a later block into a free slot; when no slot is free it scans
+// the next block itself, even one the helper holds: with the helper that far
+// behind, the helper is most likely not running (another program has its
+// processor), and waiting for it would cost more than the block. A result that
+// arrives for a block already delivered is dropped.
 class BlockQueue {
  public:
-  BlockQueue(const RecordFile& file, const ScanRequest& request, std::int64_t records,
-             std::int64_t blockRecords)
-      : file_(file),
+  BlockQueue(const RecordBlocks& blocks, const ScanRequest& request, std::int64_t blockRecords)
+      : blocks_(blocks),
         request_(request),
-        records_(records),
-        blockRecords_(blockRecords),
-        blockLimit_(blockCount()) {
-    slots_.reserve(kSlots);
-    for (std::int64_t i = 0; i < kSlots; ++i) slots_.emplace_back(std::min(records, blockRecords));
+        records_(blocks.records()),
+        blockRecords_(std::min(records_, blockRecords)),
+        blockLimit_(blockCount()) {}
+
+  std::int64_t blockCount() const {
+    return records_ == 0 ? 0 : (records_ + blockRecords_ - 1) / blockRecords_;
   }
 
-  std::int64_t blockCount() const { return (records_ + blockRecords_ - 1) / blockRecords_; }
-
-  // The calling thread: delivers every block in order, scanning blocks itself
-  // whenever the next one is not ready yet. Throws the first error in file order.
+  // The calling thread: delivers every block in order. Throws the first error in file order.
   std::int64_t deliver(PointSink& sink) {
-    BlockBuffer buffer(std::min(records_, blockRecords_));
     std::int64_t count = 0;
+    ScanRun own(blockRecords_);
+    RunBuffer buffer;
     std::unique_lock lock(mutex_);
     while (nextDelivery_ < blockLimit_) {
-      Slot& slot = slotOf(nextDelivery_);
-      if (slot.ready) {
+      const std::int64_t block = nextDelivery_;
+      Slot* const slot = slotHolding(block);
+      if (slot != nullptr && slot->state == SlotState::Ready) {
         lock.unlock();
-        const ScanRun& run = slot.run;
-        for (std::int64_t i = 0; i < run.size; ++i) {
-          const ScanPoint& point = run.points[i];
-          sink.addPoint(point.molecule, point.x, point.y);
-        }
-        count += run.size;
-        if (run.end == RunEnd::AboveRange) return count;
-        if (run.end == RunEnd::Failed) std::rethrow_exception(run.error);
+        if (!deliverRun(slot->run, sink, count)) return count;
         lock.lock();
-        slot.ready = false;
-        ++nextDelivery_;
-        changed_.notify_one();
-      } else if (canClaim()) {
+        slot->state = SlotState::Free;
+      } else if (canClaim() && nextClaim_ > block) {
         scanNext(lock, buffer);
+        continue;
       } else {
-        changed_.wait(lock);
+        nextClaim_ = std::max(nextClaim_, block + 1);
+        lock.unlock();
+        readAndScan(block, buffer, own);
+        if (!deliverRun(own, sink, count)) return count;
+        lock.lock();
+        // The helper's copy of the block, if it finished one meanwhile.
+        if (Slot* const copy = slotHolding(block);
+            copy != nullptr && copy->state == SlotState::Ready) {
+          copy->state = SlotState::Free;
+        }
       }
+      ++nextDelivery_;
+      changed_.notify_all();
     }
     return count;
   }
 
-  // The helper thread: scans blocks until none is left or the queue is closed.
+  // The helper thread: scans blocks ahead until none is left or the queue is closed.
   void help() noexcept {
     try {
-      BlockBuffer buffer(std::min(records_, blockRecords_));
+      RunBuffer buffer;
       std::unique_lock lock(mutex_);
       while (true) {
         changed_.wait(lock, [this] { return closed_ || nextClaim_ >= blockLimit_ || canClaim(); });
@@ -104,45 +108,86 @@ class BlockQueue {
   void close() {
     const std::lock_guard lock(mutex_);
     closed_ = true;
-    changed_.notify_one();
+    changed_.notify_all();
   }
 
  private:
+  enum class SlotState { Free, Scanning, Ready };
+
   struct Slot {
     explicit Slot(std::int64_t capacity) : run(capacity) {}
     ScanRun run;
-    bool ready = false;
+    std::int64_t block = -1;
+    SlotState state = SlotState::Free;
   };
 
-  Slot& slotOf(std::int64_t block) { return slots_[static_cast<std::size_t>(block % kSlots)]; }
-
-  bool canClaim() const { return nextClaim_ < blockLimit_ && nextClaim_ < nextDelivery_ + kSlots; }
-
-  // Claims the next block, scans it with the lock released, and marks it ready.
-  void scanNext(std::unique_lock<std::mutex>& lock, const BlockBuffer& buffer) {
-    const std::int64_t block = nextClaim_++;
-    Slot& slot = slotOf(block);
-    lock.unlock();
-    readAndScan(block, buffer.records(), slot.run);
-    lock.lock();
-    slot.ready = true;
-    // Nothing after a block that ended the scan is needed.
-    if (slot.run.end != RunEnd::Complete) blockLimit_ = std::min(blockLimit_, block + 1);
-    changed_.notify_one();
+  Slot& slotOf(std::int64_t block) {
+    if (slots_.empty()) {
+      slots_.reserve(kSlots);
+      for (std::int64_t i = 0; i < kSlots; ++i) slots_.emplace_back(blockRecords_);
+    }
+    return slots_[static_cast<std::size_t>(block % kSlots)];
   }
 
-  void readAndScan(std::int64_t block, char* records, ScanRun& run) const noexcept {
+  Slot* slotHolding(std::int64_t block) {
+    if (slots_.empty()) return nullptr;
+    Slot& slot = slotOf(block);
+    return slot.block == block ? &slot : nullptr;
+  }
+
+  bool canClaim() {
+    return nextClaim_ < blockLimit_ && nextClaim_ < nextDelivery_ + kSlots &&
+           slotOf(nextClaim_).state == SlotState::Free;
+  }
+
+  // Delivers run's points; false when the run ended the scan (throws its error).
+  static bool deliverRun(const ScanRun& run, PointSink& sink, std::int64_t& count) {
+    for (std::int64_t i = 0; i < run.size; ++i) {
+      const ScanPoint& point = run.points[i];
+      sink.addPoint(point.molecule, point.x, point.y);
+    }
+    count += run.size;
+    if (run.end == RunEnd::Failed) std::rethrow_exception(run.error);
+    return run.end == RunEnd::Complete;
+  }
+
+  // Claims the next block, scans it into its slot with the lock released, and
+  // marks it ready, or drops it when the calling thread delivered it meanwhile.
+  void scanNext(std::unique_lock<std::mutex>& lock, RunBuffer& buffer) {
+    const std::int64_t block = nextClaim_++;
+    Slot& slot = slotOf(block);
+    slot.block = block;
+    slot.state = SlotState::Scanning;
+    lock.unlock();
+    readAndScan(block, buffer, slot.run);
+    lock.lock();
+    if (block < nextDelivery_) {
+      slot.block = -1;
+      slot.state = SlotState::Free;
+    } else {
+      slot.state = SlotState::Ready;
+      // Nothing after a block that ended the scan is needed.
+      if (slot.run.end != RunEnd::Complete) blockLimit_ = std::min(blockLimit_, block + 1);
+    }
+    changed_.notify_all();
+  }
+
+  void readAndScan(std::int64_t block, RunBuffer& buffer, ScanRun& run) const noexcept {
     run.size = 0;
     try {
       const std::int64_t first = block * blockRecords_;
       const std::int64_t wanted = std::min(blockRecords_, records_ - first);
-      const std::size_t bytes = file_.readAt(first * kRecordLength, records,
-                                             static_cast<std::size_t>(wanted * kRecordLength));
-      const std::int64_t whole = static_cast<std::int64_t>(bytes) / kRecordLength;
-      scanRecords(records, whole, request_, run);
-      // A file truncated while it is scanned: the whole records read are scanned,
-      // then the missing record is a read beyond the end.
-      if (run.end == RunEnd::Complete && whole < wanted) {
+      RecordRun records = blocks_.read(first, wanted, buffer);
+      const BusErrorGuard guard(blocks_.guarded());
+      while (true) {
+        scanRecords(records.text, records.records, request_, run);
+        // A file truncated while it was read: scan again what was read whole.
+        const std::int64_t intact = blocks_.intactRecords(records);
+        if (intact == records.records) break;
+        records.records = intact;
+      }
+      // The records missing from a shrunk file: the first is a read beyond the end.
+      if (run.end == RunEnd::Complete && records.records < wanted) {
         run.end = RunEnd::Failed;
         run.error = std::make_exception_ptr(FileError::readBeyondEnd());
       }
@@ -152,7 +197,7 @@ class BlockQueue {
     }
   }
 
-  const RecordFile& file_;
+  const RecordBlocks& blocks_;
   const ScanRequest& request_;
   const std::int64_t records_;
   const std::int64_t blockRecords_;
@@ -163,15 +208,16 @@ class BlockQueue {
   std::int64_t nextDelivery_ = 0;  // blocks before it are delivered
   std::int64_t blockLimit_;        // blocks from here on are not needed
   bool closed_ = false;
-  std::vector<Slot> slots_;
+  std::vector<Slot> slots_;  // made when a block is first scanned ahead
 };
 
-// Runs the queue's helper on its own thread when there is more than one block;
-// closes the queue and joins the thread on every path.
+// Runs the queue's helper on its own thread when there is more than one block
+// and more than one processor to run on; closes the queue and joins the thread
+// on every path.
 class Helper {
  public:
   explicit Helper(BlockQueue& queue) : queue_(queue) {
-    if (queue.blockCount() < 2) return;
+    if (queue.blockCount() < 2 || !severalProcessors()) return;
     try {
       thread_ = std::thread([&queue] { queue.help(); });
     } catch (const std::exception&) {
@@ -195,8 +241,8 @@ class Helper {
 std::int64_t scanLinesInBlocks(const std::string& path, const ScanRequest& request, PointSink& sink,
                                std::int64_t blockRecords) {
   const RecordFile file(path);
-  BlockQueue queue(file, request, file.size() / kRecordLength,
-                   std::max<std::int64_t>(1, blockRecords));
+  const RecordBlocks blocks(file, file.size() / kRecordLength);
+  BlockQueue queue(blocks, request, std::max<std::int64_t>(1, blockRecords));
   const Helper helper(queue);
   return queue.deliver(sink);
 }

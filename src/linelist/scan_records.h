@@ -43,4 +43,18 @@ inline constexpr std::size_t kRunPadding = 16;
 void scanRecords(const char* text, std::int64_t count, const ScanRequest& request,
                  ScanRun& run) noexcept;
 
+namespace detail {
+
+// The builds of scanRecords it chooses from, with the same contract: the
+// portable one reads one field at a time; the paired one reads a record's
+// wavenumber and value together with 256-bit instructions, and runs only where
+// pairedFieldReadersAvailable() (elsewhere it is the portable one).
+void scanRecordsPortable(const char* text, std::int64_t count, const ScanRequest& request,
+                         ScanRun& run) noexcept;
+void scanRecordsPaired(const char* text, std::int64_t count, const ScanRequest& request,
+                       ScanRun& run) noexcept;
+bool pairedFieldReadersAvailable() noexcept;
+
+}  // namespace detail
+
 }  // namespace nelvo

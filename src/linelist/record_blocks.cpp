@@ -1,0 +1,108 @@
+#include "record_blocks.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "errors.h"
+#include "record_format.h"
+#include "scan_records.h"
+
+namespace nelvo {
+
+namespace {
+
+constexpr auto kRecordLength = static_cast<std::int64_t>(record::kLength);
+
+std::size_t pageSize() {
+  static const auto size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return size;
+}
+
+}  // namespace
+
+char* RunBuffer::records(std::int64_t capacity) {
+  if (capacity > capacity_) {
+    const auto bytes = static_cast<std::size_t>(capacity * kRecordLength);
+    storage_ = std::make_unique_for_overwrite<char[]>(kRunPadding + bytes);
+    std::fill_n(storage_.get(), kRunPadding, ' ');
+    capacity_ = capacity;
+  }
+  return storage_.get() + kRunPadding;
+}
+
+RecordBlocks::RecordBlocks(const RecordFile& file, std::int64_t records)
+    : file_(file), records_(records) {
+  if (records_ > 0) map();
+}
+
+RecordBlocks::~RecordBlocks() {
+  unmap();
+}
+
+// One reservation: a page of zeros, then the records mapped from the file, so
+// that the readers' loads before record 0 stay inside readable memory. A
+// system that does not map the file leaves the records to read().
+void RecordBlocks::map() {
+  const std::size_t length = static_cast<std::size_t>(records_ * kRecordLength);
+  reservationLength_ = pageSize() + length;
+  void* reservation =
+      mmap(nullptr, reservationLength_, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (reservation == MAP_FAILED) return;
+  reservation_ = static_cast<char*>(reservation);
+  void* records = mmap(reservation_ + pageSize(), length, PROT_READ, MAP_SHARED | MAP_FIXED,
+                       file_.descriptor(), 0);
+  if (records == MAP_FAILED) {
+    unmap();
+    return;
+  }
+  mapped_ = static_cast<const char*>(records);
+  // Read ahead generously and drop pages behind: the scan reads the file once, in order.
+  madvise(records, length, MADV_SEQUENTIAL);
+  guarded_ = std::make_unique<GuardedRange>(mapped_, mapped_ + length);
+}
+
+void RecordBlocks::unmap() {
+  if (reservation_ != nullptr) munmap(reservation_, reservationLength_);
+  reservation_ = nullptr;
+  mapped_ = nullptr;
+}
+
+RecordRun RecordBlocks::read(std::int64_t first, std::int64_t count, RunBuffer& buffer) const {
+  if (mapped_ == nullptr) {
+    char* const text = buffer.records(count);
+    const std::size_t bytes =
+        file_.readAt(first * kRecordLength, text, static_cast<std::size_t>(count * kRecordLength));
+    return {text, static_cast<std::int64_t>(bytes) / kRecordLength};
+  }
+  // Pages past the file's end fault when touched: keep to what the file holds now.
+  const std::int64_t present =
+      std::clamp<std::int64_t>(file_.size() / kRecordLength - first, 0, count);
+  const char* const text = mapped_ + first * kRecordLength;
+  const std::int64_t ahead = std::min(count, records_ - first - count);
+  if (ahead > 0) {
+    // Starts reading the next run from storage while this one is scanned.
+    const auto next = reinterpret_cast<std::uintptr_t>(text + count * kRecordLength);
+    const std::uintptr_t start = next & ~(pageSize() - 1);
+    const std::uintptr_t end = next + static_cast<std::uintptr_t>(ahead * kRecordLength);
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_WILLNEED);
+  }
+  return {text, present};
+}
+
+std::int64_t RecordBlocks::intactRecords(const RecordRun& run) const {
+  if (mapped_ == nullptr) return run.records;
+  // Past the file's end as it is now, a mapping reads zeros (the rest of the
+  // last page) or faults (the pages after it).
+  const std::int64_t first = (run.text - mapped_) / kRecordLength;
+  std::int64_t intact =
+      std::clamp<std::int64_t>(file_.size() / kRecordLength - first, 0, run.records);
+  const char* const fault = guarded_->firstFault();
+  if (fault != nullptr && fault < run.text + intact * kRecordLength) {
+    intact = std::max<std::int64_t>(0, (fault - run.text) / kRecordLength);
+  }
+  return intact;
+}
+
+}  // namespace nelvo

@@ -1,0 +1,311 @@
+// scanRecords for processors with 256-bit integer instructions: a record's
+// wavenumber and its value (intensity or energy) are checked and turned into
+// integers together, one field in each 128-bit half. Built for such processors
+// function by function (the rest of the program stays portable) and chosen at
+// run time.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#include "decimal_to_double.h"
+#include "fast_fields.h"
+#include "general_field_readers.h"
+#include "molecule.h"
+#include "record_format.h"
+#include "scan_records.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define NELVO_PAIRED_FIELD_READERS 1
+#else
+#define NELVO_PAIRED_FIELD_READERS 0
+#endif
+
+#if NELVO_PAIRED_FIELD_READERS
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+// After every other header: only the loop takes the instruction set.
+#include "scan_loop.h"
+
+namespace nelvo::detail {
+
+namespace {
+
+constexpr std::size_t kWavenumberEnd = record::kWavenumberLast;
+constexpr std::size_t kIntensityEnd = record::kIntensityLast;
+constexpr std::size_t kEnergyEnd = record::kEnergyLast;
+
+// The lanes of a field of `length` characters that ends the 16 bytes read.
+constexpr unsigned fieldLanes(std::size_t length) {
+  return 0xFFFFu & ~((1u << (16 - length)) - 1);
+}
+constexpr unsigned kWavenumberLanes =
+    fieldLanes(record::kWavenumberLast - record::kWavenumberFirst + 1);
+constexpr unsigned kIntensityLanes =
+    fieldLanes(record::kIntensityLast - record::kIntensityFirst + 1);
+constexpr unsigned kEnergyLanes = fieldLanes(record::kEnergyLast - record::kEnergyFirst + 1);
+
+// How one 16-byte half is read when its bytes have the layout of the field last
+// learnt there: what is subtracted from each byte and the largest difference that
+// fits (as FieldLayout), then where the digits go. The gather puts a fixed-point
+// field's digits, point left out, at the end of the 16 lanes; a scientific
+// field's significand at the end of lanes 0-7 and its exponent at the end of
+// lanes 8-15. Read as two 8-digit integers, the lanes then give the significand
+// (high * 10^8 + low), or the significand (high) and the exponent (low).
+struct HalfLayout {
+  __m128i offset;
+  __m128i limit;
+  __m128i gather;
+  int scale = 0;  // the field's value is significand * 10^(scale +- exponent)
+  bool negativeExponent = false;
+};
+
+// Sets the gather lanes ending at lane `last` to the lanes of `from`, in order.
+void placeLanes(unsigned from, int last, std::uint8_t (&gather)[16]) {
+  int to = last;
+  for (int lane = 15; lane >= 0; --lane) {
+    if (((from >> lane) & 1) != 0) gather[to--] = static_cast<std::uint8_t>(lane);
+  }
+}
+
+// The digits after the point lane (none without a point: point == 0).
+int digitsAfterPoint(unsigned digits, unsigned point) {
+  return point == 0 ? 0 : std::popcount(digits & ~((point << 1) - 1));
+}
+
+void setLayout(__m128i bytes, unsigned field, const std::uint8_t (&gather)[16],
+               HalfLayout& layout) {
+  const __m128i fieldMask = lanesOf(field);
+  const __m128i digits = _mm_and_si128(classifyDigits(bytes), fieldMask);
+  layout.offset = _mm_or_si128(_mm_and_si128(digits, _mm_set1_epi8('0')),
+                               _mm_andnot_si128(digits, _mm_and_si128(bytes, fieldMask)));
+  layout.limit = _mm_or_si128(_mm_and_si128(digits, _mm_set1_epi8(9)),
+                              _mm_andnot_si128(fieldMask, _mm_set1_epi8(-1)));
+  layout.gather = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gather));
+}
+
+// The shapes of FixedPointFieldReader: spaces, digits with at most one '.', spaces.
+bool learnFixedPoint(__m128i bytes, unsigned field, HalfLayout& layout) {
+  const ByteClasses classes = classifyBytes(bytes);
+  const unsigned number = field & ~classes.space;
+  const unsigned digit = classes.digit & field;
+  const unsigned point = classes.point & field;
+  if (number == 0 || (digit | point) != number || (point & (point - 1)) != 0 || !isOneRun(number)) {
+    return false;
+  }
+  std::uint8_t gather[16];
+  std::fill_n(gather, 16, 0x80);
+  placeLanes(digit, 15, gather);
+  setLayout(bytes, field, gather, layout);
+  layout.scale = -digitsAfterPoint(digit, point);
+  layout.negativeExponent = false;
+  return true;
+}
+
+// The shapes of ScientificFieldReader with at most 8 significand digits: spaces,
+// digits with at most one '.' (at least one digit), 'E' or 'e', an optional
+// sign, one to three digits, spaces.
+bool learnScientific(const char* first, __m128i bytes, unsigned field, HalfLayout& layout) {
+  const ByteClasses classes = classifyBytes(bytes);
+  const auto maskOf = [&](char c) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))) &
+           field;
+  };
+  const unsigned number = field & ~classes.space;
+  const unsigned letter = maskOf('E') | maskOf('e');
+  if (number == 0 || letter == 0 || (letter & (letter - 1)) != 0 || !isOneRun(number)) {
+    return false;
+  }
+  const unsigned mantissa = number & (letter - 1);
+  const unsigned point = classes.point & field;
+  const unsigned digit = classes.digit & field;
+  if ((mantissa & digit) == 0 || (mantissa & ~(digit | point)) != 0 || (point & ~mantissa) != 0 ||
+      (point & (point - 1)) != 0 || std::popcount(mantissa & digit) > 8) {
+    return false;
+  }
+  const int last = 31 - std::countl_zero(number);
+  int lane = std::countr_zero(letter) + 1;
+  bool negative = false;
+  if (lane <= last && (first[lane] == '-' || first[lane] == '+')) {
+    negative = first[lane] == '-';
+    ++lane;
+  }
+  if (lane > last || last - lane > 2) return false;
+  const unsigned exponent = ((2u << last) - 1) & ~((1u << lane) - 1);
+  if ((exponent & ~digit) != 0) return false;
+
+  std::uint8_t gather[16];
+  std::fill_n(gather, 16, 0x80);
+  placeLanes(mantissa & digit, 7, gather);
+  placeLanes(exponent, 15, gather);
+  setLayout(bytes, field, gather, layout);
+  layout.scale = -digitsAfterPoint(mantissa & digit, point);
+  layout.negativeExponent = negative;
+  return true;
+}
+
+// Reads the wavenumber and the request's value of each record together; keeps
+// the layouts last learnt, so one object serves one run on one thread.
+class PairedFieldReaders {
+ public:
+  explicit PairedFieldReaders(ScanQuantity quantity)
+      : scientific_(quantity == ScanQuantity::Intensities),
+        valueEnd_(scientific_ ? kIntensityEnd : kEnergyEnd) {
+    // Start from the layouts of "0" and "0E0", so that no check is needed for a first layout.
+    char zero[16];
+    std::fill_n(zero, 16, ' ');
+    zero[15] = '0';
+    learnFixedPoint(loadHalf(zero), kWavenumberLanes, wavenumber_);
+    if (scientific_) {
+      zero[13] = '0';
+      zero[14] = 'E';
+      learnScientific(zero, loadHalf(zero), kIntensityLanes, value_);
+    } else {
+      learnFixedPoint(loadHalf(zero), kEnergyLanes, value_);
+    }
+    combineLayouts();
+  }
+
+  [[gnu::always_inline]] bool wavenumber(const char* record, double& nu) noexcept {
+    const __m256i bytes =
+        pair(loadHalf(record + kWavenumberEnd - 16), loadHalf(record + valueEnd_ - 16));
+    __m256i values = _mm256_sub_epi8(bytes, offset_);
+    unsigned fits = fitsOf(values);
+    if (fits != 0xFFFFFFFFu) [[unlikely]] {
+      fits = learn(record, bytes);
+      values = _mm256_sub_epi8(bytes, offset_);
+    }
+    // Two 8-digit integers per half: pairs of digits, then fours, then eights.
+    const __m256i digits = _mm256_shuffle_epi8(values, gather_);
+    const __m256i pairs = _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A));  // 10, 1
+    const __m256i fours = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));  // 100, 1
+    const __m256i eights = _mm256_madd_epi16(_mm256_packus_epi32(fours, fours),
+                                             _mm256_set1_epi32(0x00012710));  // 10000, 1
+    const auto wavenumberDigits =
+        static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(eights)));
+    valueDigits_ =
+        static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(eights, 1)));
+    valueFits_ = (fits >> 16) == 0xFFFFu;
+    if ((fits & 0xFFFFu) != 0xFFFFu) return false;
+    // Fewer than 16 digits and a power of ten up to 10^12: both operands of the
+    // division are exact doubles, so it rounds correctly.
+    nu = static_cast<double>(joinedHalves(wavenumberDigits)) / wavenumberDivisor_;
+    return true;
+  }
+
+  [[gnu::always_inline]] bool value(const char*, double& value) noexcept {
+    if (!valueFits_) return false;
+    if (!scientific_) {
+      value = static_cast<double>(joinedHalves(valueDigits_)) / valueDivisor_;
+      return true;
+    }
+    const auto significand = valueDigits_ & 0xFFFFFFFFu;
+    const auto exponent = static_cast<int>(valueDigits_ >> 32);
+    return decimalToDouble(significand,
+                           value_.scale + (value_.negativeExponent ? -exponent : exponent), value);
+  }
+
+ private:
+  static __m256i pair(__m128i low, __m128i high) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+  }
+
+  static __m128i loadHalf(const char* first) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+  }
+
+  // The 16 digits of a half as one integer: its first eight (the low word) times 10^8
+  // plus its last eight.
+  static std::uint64_t joinedHalves(std::uint64_t halves) {
+    return (halves & 0xFFFFFFFFu) * 100000000u + (halves >> 32);
+  }
+
+  unsigned fitsOf(__m256i values) const {
+    const __m256i fits = _mm256_cmpeq_epi8(_mm256_max_epu8(values, limit_), limit_);
+    return static_cast<unsigned>(_mm256_movemask_epi8(fits));
+  }
+
+  // Learns the layout of each half that does not fit; returns which lanes fit
+  // now (a half in a shape that is not read fast still does not).
+  [[gnu::noinline]] unsigned learn(const char* record, __m256i bytes) {
+    const unsigned fits = fitsOf(_mm256_sub_epi8(bytes, offset_));
+    if ((fits & 0xFFFFu) != 0xFFFFu) {
+      learnFixedPoint(_mm256_castsi256_si128(bytes), kWavenumberLanes, wavenumber_);
+    }
+    if ((fits >> 16) != 0xFFFFu) {
+      const __m128i half = _mm256_extracti128_si256(bytes, 1);
+      if (scientific_) {
+        learnScientific(record + valueEnd_ - 16, half, kIntensityLanes, value_);
+      } else {
+        learnFixedPoint(half, kEnergyLanes, value_);
+      }
+    }
+    combineLayouts();
+    return fitsOf(_mm256_sub_epi8(bytes, offset_));
+  }
+
+  void combineLayouts() {
+    offset_ = pair(wavenumber_.offset, value_.offset);
+    limit_ = pair(wavenumber_.limit, value_.limit);
+    gather_ = pair(wavenumber_.gather, value_.gather);
+    wavenumberDivisor_ = kExactPowersOfTen[-wavenumber_.scale];
+    valueDivisor_ = kExactPowersOfTen[-value_.scale];
+  }
+
+  const bool scientific_;
+  const std::size_t valueEnd_;
+  HalfLayout wavenumber_;
+  HalfLayout value_;
+  __m256i offset_;
+  __m256i limit_;
+  __m256i gather_;
+  double wavenumberDivisor_ = 1.0;
+  double valueDivisor_ = 1.0;
+  std::uint64_t valueDigits_ = 0;
+  bool valueFits_ = false;
+};
+
+}  // namespace
+
+void scanRecordsPaired(const char* text, std::int64_t count, const ScanRequest& request,
+                       ScanRun& run) noexcept {
+  PairedFieldReaders readers(request.quantity);
+  scanRecordsWith(readers, text, count, request, run);
+}
+
+}  // namespace nelvo::detail
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+namespace nelvo::detail {
+
+bool pairedFieldReadersAvailable() noexcept {
+  return __builtin_cpu_supports("avx2");
+}
+
+}  // namespace nelvo::detail
+
+#else
+
+namespace nelvo::detail {
+
+void scanRecordsPaired(const char* text, std::int64_t count, const ScanRequest& request,
+                       ScanRun& run) noexcept {
+  scanRecordsPortable(text, count, request, run);
+}
+
+bool pairedFieldReadersAvailable() noexcept {
+  return false;
+}
+
+}  // namespace nelvo::detail
+
+#endif

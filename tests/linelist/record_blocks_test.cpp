@@ -1,0 +1,115 @@
+// Runs of records read without a copy, from a file that may shrink while it is
+// read: the reader never crashes and learns which records it read whole.
+#include "linelist/record_blocks.h"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "linelist/bus_error_guard.h"
+#include "linelist/record_file.h"
+#include "support/line_list_fixture.h"
+
+namespace nelvo {
+namespace {
+
+using testing::TempDir;
+
+constexpr std::int64_t kRecords = 1000;  // 46000 bytes, a dozen pages
+
+std::string manyRecords() {
+  std::string bytes;
+  for (std::int64_t i = 0; i < kRecords; ++i) {
+    bytes += testing::record({.wavenumber = std::to_string(1000 + i)});
+  }
+  return bytes;
+}
+
+// Every byte of run, as a scan reads them.
+std::string bytesOf(const RecordRun& run) {
+  std::string bytes;
+  for (std::int64_t i = 0; i < run.records * 46; ++i) {
+    bytes += *static_cast<const volatile char*>(run.text + i);
+  }
+  return bytes;
+}
+
+TEST(RecordBlocks, HandsOutTheWholeRecordsOfTheFileAsItWasOpened) {
+  TempDir dir;
+  const std::string bytes = manyRecords();
+  const std::string path = dir.write("a.reduced", bytes + "partial");
+  const RecordFile file(path);
+  const RecordBlocks blocks(file, kRecords);
+  RunBuffer buffer;
+  std::ofstream(path, std::ios::binary | std::ios::app) << manyRecords();
+
+  const RecordRun first = blocks.read(0, 7, buffer);
+  EXPECT_EQ(first.records, 7);
+  EXPECT_EQ(bytesOf(first), bytes.substr(0, 7 * 46));
+  const RecordRun last = blocks.read(kRecords - 3, 3, buffer);
+  EXPECT_EQ(last.records, 3);
+  EXPECT_EQ(bytesOf(last), bytes.substr((kRecords - 3) * 46));
+  // The padding before record 0 is readable.
+  EXPECT_NO_FATAL_FAILURE(static_cast<void>(*static_cast<const volatile char*>(first.text - 16)));
+}
+
+TEST(RecordBlocks, GivesOnlyTheRecordsStillInAShrunkFile) {
+  TempDir dir;
+  const std::string path = dir.write("a.reduced", manyRecords());
+  const RecordFile file(path);
+  const RecordBlocks blocks(file, kRecords);
+  RunBuffer buffer;
+  std::filesystem::resize_file(path, 100 * 46 + 10);
+  EXPECT_EQ(blocks.read(0, 300, buffer).records, 100);
+  EXPECT_EQ(blocks.read(100, 300, buffer).records, 0);
+  EXPECT_EQ(blocks.read(500, 300, buffer).records, 0);
+}
+
+// Reproduces a crash: a mapped file truncated between the size check and the
+// read raised SIGBUS.
+TEST(RecordBlocks, FileTruncatedUnderARunReadsAsZerosPastTheIntactRecords) {
+  TempDir dir;
+  const std::string bytes = manyRecords();
+  const std::string path = dir.write("a.reduced", bytes);
+  const RecordFile file(path);
+  const RecordBlocks blocks(file, kRecords);
+  RunBuffer buffer;
+  const RecordRun run = blocks.read(0, kRecords, buffer);
+  ASSERT_EQ(run.records, kRecords);
+  const auto page = static_cast<std::int64_t>(sysconf(_SC_PAGESIZE));
+  std::filesystem::resize_file(path, 2 * page + 10);
+
+  const BusErrorGuard guard(blocks.guarded());
+  const std::string read = bytesOf(run);
+  // The pages that still hold file bytes read as the file; the rest as zeros.
+  EXPECT_EQ(read.substr(0, 2 * page + 10), bytes.substr(0, 2 * page + 10));
+  EXPECT_EQ(read.substr(3 * page), std::string(read.size() - 3 * page, '\0'));
+  EXPECT_EQ(blocks.intactRecords(run), (2 * page + 10) / 46);
+  const RecordRun before = {run.text, 10};
+  EXPECT_EQ(blocks.intactRecords(before), 10);
+}
+
+// A bus error that no guard covers still ends the process, as it did before.
+TEST(BusErrorGuardDeathTest, LeavesOtherBusErrorsFatal) {
+  TempDir dir;
+  const std::string path = dir.write("a.reduced", manyRecords());
+  const RecordFile file(path);
+  const RecordBlocks blocks(file, kRecords);
+  GuardedRange elsewhere(nullptr, nullptr);
+  const BusErrorGuard guard(elsewhere);
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  EXPECT_DEATH(
+      {
+        void* mapped = mmap(nullptr, 4 * page, PROT_READ, MAP_SHARED, file.descriptor(), 0);
+        std::filesystem::resize_file(path, 10);
+        static_cast<void>(*(static_cast<const volatile char*>(mapped) + 3 * page));
+      },
+      "");
+}
+
+}  // namespace
+}  // namespace nelvo
