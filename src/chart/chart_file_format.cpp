@@ -1,14 +1,17 @@
 #include "chart/chart_file_format.h"
 
-#include <QFileInfo>
 #include <QImageWriter>
 #include <algorithm>
 
 namespace nelvo {
 
-std::optional<ChartFileFormat> chartFileFormatOf(const QString& path) {
-  const QByteArray name = QFileInfo(path).suffix().toLower().toLatin1();
-  if (name.isEmpty()) return std::nullopt;
+std::optional<ChartFileFormat> chartFileFormatOf(std::string_view path) {
+  const std::string_view fileName = path.substr(path.rfind('/') + 1);  // npos + 1 is 0
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string_view::npos || dot + 1 == fileName.size()) return std::nullopt;
+  const QByteArray name =
+      QByteArray(fileName.data() + dot + 1, static_cast<qsizetype>(fileName.size() - dot - 1))
+          .toLower();
   if (name == "pdf") return ChartFileFormat{ChartFileKind::Pdf, name};
   if (name == "svg") return ChartFileFormat{ChartFileKind::Svg, name};
   // BMP is written by the chart's own encoder, whatever the image plugins offer.

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string_view>
 
 namespace nelvo {
 
@@ -15,10 +16,10 @@ struct ChartFileFormat {
   QByteArray name;  // the format's name in lower case, as QImageWriter knows it for bitmaps
 };
 
-// The format named by the path's last extension, compared without case: "pdf", "svg", or a bitmap
-// format Qt writes ("bmp", "png", "jpg", ...). Nothing for a name without an extension or with
-// one naming no format we write.
-std::optional<ChartFileFormat> chartFileFormatOf(const QString& path);
+// The format named by the last extension of the path's file name (its bytes after the last '/'),
+// compared without case: "pdf", "svg", or a bitmap format Qt writes ("bmp", "png", "jpg", ...).
+// Nothing for a name without an extension or with one naming no format we write.
+std::optional<ChartFileFormat> chartFileFormatOf(std::string_view path);
 
 // The extensions chartFileFormatOf() accepts, in lower case, sorted: "bmp", "jpg", "pdf", ...
 QStringList chartFileFormats();

@@ -2,7 +2,8 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QString>
+#include <functional>
+#include <string>
 
 namespace nelvo {
 
@@ -16,9 +17,13 @@ QByteArray encodeBmp32(const QImage& image);
 // a null image or one the encoder cannot write; may throw std::bad_alloc.
 QByteArray encodeChartImage(const QImage& image, const QByteArray& format);
 
-// Writes the bytes as the file at path. An existing file is replaced only once all bytes are
-// written, and kept as it was when writing fails. Throws ChartExportError
-// "Cannot create file \"PATH\". REASON" when the file cannot be created or written.
-void writeChartFile(const QByteArray& bytes, const QString& path);
+// Writes what make() returns as the whole file at path, a name in the system's bytes that is
+// never re-encoded. The target is checked before make() runs, without blocking: an existing
+// folder, FIFO, device or socket fails at once. An existing file is replaced only once all bytes
+// are written, and stays as it was when make() or the write fails; in a folder that refuses new
+// files, a writable existing file is written in place. Throws ChartExportError
+// "Cannot create file \"PATH\". REASON" (REASON the system's text, e.g. "No such file or
+// directory", or "'PATH' is not a regular file"); what make() throws passes through.
+void writeChartFile(const std::string& path, const std::function<QByteArray()>& make);
 
 }  // namespace nelvo

@@ -1,5 +1,6 @@
 #include "chart/line_chart.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -479,9 +480,13 @@ QImage LineChart::renderImage() {
 }
 
 void LineChart::saveImage(const QString& path) {
+  saveImageToRawPath(QFile::encodeName(path).toStdString());
+}
+
+void LineChart::saveImageToRawPath(const std::string& path) {
   const std::optional<ChartFileFormat> format = chartFileFormatOf(path);
   if (!format) throw ChartExportError("Saving bitmap failed.");
-  writeChartFile(renderFile(*format), path);
+  writeChartFile(path, [&] { return renderFile(*format); });
 }
 
 QByteArray LineChart::renderFile(const ChartFileFormat& format) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "chart/chart_axis_id.h"
@@ -140,12 +141,16 @@ class LineChart : public QCustomPlot, private GestureHost {
   // Writes the chart as shown, at the widget's size, in the format of the path's last extension
   // compared without case (chartFileFormatOf(), listed by chartFileFormatList()): ".pdf" and
   // ".svg" as vector drawings, ".bmp" as a 32-bit BMP of renderImage(), other bitmap formats
-  // through QImageWriter. Replaces an existing file without asking; a failed save leaves an
-  // existing file untouched. Throws ChartExportError: "Saving bitmap failed." for an extension
-  // naming no format (nothing is created); "Saving bitmap failed. The chart could not be drawn at
-  // W x H pixels." when the image cannot be made; "Cannot create file ..." when the file cannot
-  // be written.
+  // through QImageWriter. Replaces an existing file without asking, through writeChartFile(): a
+  // FIFO or other special file fails at once, a failed save leaves an existing file untouched, a
+  // writable file in a read-only folder is written in place. Throws ChartExportError: "Saving
+  // bitmap failed." for an extension naming no format (nothing is created); "Saving bitmap
+  // failed. The chart could not be drawn at W x H pixels." when the image cannot be made;
+  // "Cannot create file \"PATH\". REASON" when the file cannot be written.
   void saveImage(const QString& path);
+  // The same for a path given as the system's bytes (e.g. a command-line argument), which are
+  // kept as they are: "caf\xe9.png" writes that name even where names are UTF-8.
+  void saveImageToRawPath(const std::string& path);
 
  signals:
   void zoomed();
