@@ -1,12 +1,17 @@
 #include "chart/line_chart.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <string>
 
 #include "chart/axis_caption.h"
 #include "chart/axis_label_text.h"
+#include "chart/chart_export_error.h"
 #include "chart/chart_image_writer.h"
+#include "chart/chart_vector_export.h"
 #include "chart/labelled_ticker.h"
 #include "chart/legend_title_item.h"
 #include "chart/series_plottable.h"
@@ -39,6 +44,11 @@ QCPRange showableLinear(QCPRange range) {
   const double middle = range.center();
   const double delta = middle == 0 ? 1.0 : std::max(std::fabs(middle) * 1e-3, kNarrowestWidening);
   return QCPRange(middle - delta, middle + delta);
+}
+
+std::string chartNotDrawn(QSize size) {
+  return "Saving bitmap failed. The chart could not be drawn at " + std::to_string(size.width()) +
+         " x " + std::to_string(size.height()) + " pixels.";
 }
 
 void takeFrom(QCPLayoutGrid* grid, QCPLayoutElement* element) {
@@ -470,7 +480,27 @@ QImage LineChart::renderImage() {
 }
 
 void LineChart::saveImage(const QString& path) {
-  writeChartImage(renderImage(), path);
+  saveImageToRawPath(QFile::encodeName(path).toStdString());
+}
+
+void LineChart::saveImageToRawPath(const std::string& path) {
+  const std::optional<ChartFileFormat> format = chartFileFormatOf(path);
+  if (!format) throw ChartExportError("Saving bitmap failed.");
+  writeChartFile(path, [&] { return renderFile(*format); });
+}
+
+QByteArray LineChart::renderFile(const ChartFileFormat& format) {
+  try {
+    if (format.kind == ChartFileKind::Bitmap) {
+      const QImage image = renderImage();
+      if (image.isNull()) throw ChartExportError(chartNotDrawn(size()));
+      return encodeChartImage(image, format.name);
+    }
+    prepareForDraw();
+    return format.kind == ChartFileKind::Pdf ? renderChartPdf(*this) : renderChartSvg(*this);
+  } catch (const std::bad_alloc&) {
+    throw ChartExportError(chartNotDrawn(size()));
+  }
 }
 
 // ---- gestures ----

@@ -11,9 +11,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "chart/chart_axis_id.h"
+#include "chart/chart_file_format.h"
 #include "chart/chart_gestures.h"
 
 namespace nelvo {
@@ -133,12 +135,22 @@ class LineChart : public QCustomPlot, private GestureHost {
   void undoZoom();
 
   // The chart as shown, drawn off screen at the widget's current size; works on a widget that was
-  // never shown. Applies the automatic limits first.
+  // never shown. Applies the automatic limits first. A null image when it cannot be made (too
+  // large for the memory).
   QImage renderImage();
-  // Writes renderImage() in the format of the path's last extension, compared without case:
-  // ".bmp" as a 32-bit BMP, other extensions through QImageWriter. Replaces an existing file
-  // without asking; a failed save leaves an existing file untouched. Throws ChartExportError.
+  // Writes the chart as shown, at the widget's size, in the format of the path's last extension
+  // compared without case (chartFileFormatOf(), listed by chartFileFormatList()): ".pdf" and
+  // ".svg" as vector drawings, ".bmp" as a 32-bit BMP of renderImage(), other bitmap formats
+  // through QImageWriter. Replaces an existing file without asking, through writeChartFile(): a
+  // FIFO or other special file fails at once, a failed save leaves an existing file untouched, a
+  // writable file in a read-only folder is written in place. Throws ChartExportError: "Saving
+  // bitmap failed." for an extension naming no format (nothing is created); "Saving bitmap
+  // failed. The chart could not be drawn at W x H pixels." when the image cannot be made;
+  // "Cannot create file \"PATH\". REASON" when the file cannot be written.
   void saveImage(const QString& path);
+  // The same for a path given as the system's bytes (e.g. a command-line argument), which are
+  // kept as they are: "caf\xe9.png" writes that name even where names are UTF-8.
+  void saveImageToRawPath(const std::string& path);
 
  signals:
   void zoomed();
@@ -180,6 +192,7 @@ class LineChart : public QCustomPlot, private GestureHost {
   int legendItemUnder(QPointF pos) const override;
   bool isOnLegend(QPointF pos) const override;
   QString tickLabel(ChartAxisId id, double value) const;
+  QByteArray renderFile(const ChartFileFormat& format);
 
   std::vector<SeriesPlottable*> series_;  // owned by QCustomPlot
   std::vector<std::int64_t> undrawable_;  // undrawable points given to each series
