@@ -205,8 +205,10 @@ class PairedFieldReaders {
     }
     const auto significand = valueDigits_ & 0xFFFFFFFFu;
     const auto exponent = static_cast<int>(valueDigits_ >> 32);
-    return decimalToDouble(significand,
-                           value_.scale + (value_.negativeExponent ? -exponent : exponent), value);
+    // The product method alone: its time does not depend on the exponent, and the
+    // division it saves for small exponents would cost a mispredicted branch.
+    return decimalToDoubleByProduct(
+        significand, value_.scale + (value_.negativeExponent ? -exponent : exponent), value);
   }
 
  private:
