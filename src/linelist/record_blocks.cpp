@@ -82,11 +82,16 @@ RecordRun RecordBlocks::read(std::int64_t first, std::int64_t count, RunBuffer& 
   const char* const text = mapped_ + first * kRecordLength;
   const std::int64_t ahead = std::min(count, records_ - first - count);
   if (ahead > 0) {
-    // Starts reading the next run from storage while this one is scanned.
+    // Starts reading the next run from storage while this one is scanned,
+    // unless its first page is in memory already (a file read recently is
+    // wholly there, and asking for each of its pages again costs time).
     const auto next = reinterpret_cast<std::uintptr_t>(text + count * kRecordLength);
     const std::uintptr_t start = next & ~(pageSize() - 1);
     const std::uintptr_t end = next + static_cast<std::uintptr_t>(ahead * kRecordLength);
-    madvise(reinterpret_cast<void*>(start), end - start, MADV_WILLNEED);
+    unsigned char resident = 0;
+    if (mincore(reinterpret_cast<void*>(start), 1, &resident) != 0 || (resident & 1) == 0) {
+      madvise(reinterpret_cast<void*>(start), end - start, MADV_WILLNEED);
+    }
   }
   return {text, present};
 }
