@@ -88,63 +88,33 @@ void setLayout(__m128i bytes, unsigned field, const std::uint8_t (&gather)[16],
   layout.gather = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gather));
 }
 
-// The shapes of FixedPointFieldReader: spaces, digits with at most one '.', spaces.
+// Learns a fixed-point field in the shapes of FixedPointFieldReader.
 bool learnFixedPoint(__m128i bytes, unsigned field, HalfLayout& layout) {
-  const ByteClasses classes = classifyBytes(bytes);
-  const unsigned number = field & ~classes.space;
-  const unsigned digit = classes.digit & field;
-  const unsigned point = classes.point & field;
-  if (number == 0 || (digit | point) != number || (point & (point - 1)) != 0 || !isOneRun(number)) {
-    return false;
-  }
+  FixedPointShape shape;
+  if (!fixedPointShape(bytes, field, shape)) return false;
   std::uint8_t gather[16];
   std::fill_n(gather, 16, 0x80);
-  placeLanes(digit, 15, gather);
+  placeLanes(shape.digits, 15, gather);
   setLayout(bytes, field, gather, layout);
-  layout.scale = -digitsAfterPoint(digit, point);
+  layout.scale = -digitsAfterPoint(shape.digits, shape.point);
   layout.negativeExponent = false;
   return true;
 }
 
-// The shapes of ScientificFieldReader with at most 8 significand digits: spaces,
-// digits with at most one '.' (at least one digit), 'E' or 'e', an optional
-// sign, one to three digits, spaces.
+// Learns a scientific field in the shapes of ScientificFieldReader with at most
+// 8 significand digits (two 8-digit integers hold significand and exponent).
 bool learnScientific(const char* first, __m128i bytes, unsigned field, HalfLayout& layout) {
-  const ByteClasses classes = classifyBytes(bytes);
-  const auto maskOf = [&](char c) {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))) &
-           field;
-  };
-  const unsigned number = field & ~classes.space;
-  const unsigned letter = maskOf('E') | maskOf('e');
-  if (number == 0 || letter == 0 || (letter & (letter - 1)) != 0 || !isOneRun(number)) {
+  ScientificShape shape;
+  if (!scientificShape(first, bytes, field, shape) || std::popcount(shape.significandDigits) > 8) {
     return false;
   }
-  const unsigned mantissa = number & (letter - 1);
-  const unsigned point = classes.point & field;
-  const unsigned digit = classes.digit & field;
-  if ((mantissa & digit) == 0 || (mantissa & ~(digit | point)) != 0 || (point & ~mantissa) != 0 ||
-      (point & (point - 1)) != 0 || std::popcount(mantissa & digit) > 8) {
-    return false;
-  }
-  const int last = 31 - std::countl_zero(number);
-  int lane = std::countr_zero(letter) + 1;
-  bool negative = false;
-  if (lane <= last && (first[lane] == '-' || first[lane] == '+')) {
-    negative = first[lane] == '-';
-    ++lane;
-  }
-  if (lane > last || last - lane > 2) return false;
-  const unsigned exponent = ((2u << last) - 1) & ~((1u << lane) - 1);
-  if ((exponent & ~digit) != 0) return false;
-
   std::uint8_t gather[16];
   std::fill_n(gather, 16, 0x80);
-  placeLanes(mantissa & digit, 7, gather);
-  placeLanes(exponent, 15, gather);
+  placeLanes(shape.significandDigits, 7, gather);
+  placeLanes(((2u << shape.exponentLast) - 1) & ~((1u << shape.exponentFirst) - 1), 15, gather);
   setLayout(bytes, field, gather, layout);
-  layout.scale = -digitsAfterPoint(mantissa & digit, point);
-  layout.negativeExponent = negative;
+  layout.scale = -digitsAfterPoint(shape.significandDigits, shape.point);
+  layout.negativeExponent = shape.negative;
   return true;
 }
 
