@@ -120,17 +120,16 @@ bool learnScientific(const char* first, __m128i bytes, unsigned field, HalfLayou
 
 // Reads the wavenumber and the request's value of each record together; keeps
 // the layouts last learnt, so one object serves one run on one thread.
+template <ScanQuantity kQuantity>
 class PairedFieldReaders {
  public:
-  explicit PairedFieldReaders(ScanQuantity quantity)
-      : scientific_(quantity == ScanQuantity::Intensities),
-        valueEnd_(scientific_ ? kIntensityEnd : kEnergyEnd) {
+  PairedFieldReaders() {
     // Start from the layouts of "0" and "0E0", so that no check is needed for a first layout.
     char zero[16];
     std::fill_n(zero, 16, ' ');
     zero[15] = '0';
     learnFixedPoint(loadHalf(zero), kWavenumberLanes, wavenumber_);
-    if (scientific_) {
+    if constexpr (kScientific) {
       zero[13] = '0';
       zero[14] = 'E';
       learnScientific(zero, loadHalf(zero), kIntensityLanes, value_);
@@ -142,7 +141,7 @@ class PairedFieldReaders {
 
   [[gnu::always_inline]] bool wavenumber(const char* record, double& nu) noexcept {
     const __m256i bytes =
-        pair(loadHalf(record + kWavenumberEnd - 16), loadHalf(record + valueEnd_ - 16));
+        pair(loadHalf(record + kWavenumberEnd - 16), loadHalf(record + kValueEnd - 16));
     __m256i values = _mm256_sub_epi8(bytes, offset_);
     unsigned fits = fitsOf(values);
     if (fits != 0xFFFFFFFFu) [[unlikely]] {
@@ -169,19 +168,23 @@ class PairedFieldReaders {
 
   [[gnu::always_inline]] bool value(const char*, double& value) noexcept {
     if (!valueFits_) return false;
-    if (!scientific_) {
+    if constexpr (kScientific) {
+      const auto significand = valueDigits_ & 0xFFFFFFFFu;
+      const auto exponent = static_cast<int>(valueDigits_ >> 32);
+      // The product method alone: its time does not depend on the exponent, and the
+      // division it saves for small exponents would cost a mispredicted branch.
+      return decimalToDoubleByProduct(
+          significand, value_.scale + (value_.negativeExponent ? -exponent : exponent), value);
+    } else {
       value = static_cast<double>(joinedHalves(valueDigits_)) / valueDivisor_;
       return true;
     }
-    const auto significand = valueDigits_ & 0xFFFFFFFFu;
-    const auto exponent = static_cast<int>(valueDigits_ >> 32);
-    // The product method alone: its time does not depend on the exponent, and the
-    // division it saves for small exponents would cost a mispredicted branch.
-    return decimalToDoubleByProduct(
-        significand, value_.scale + (value_.negativeExponent ? -exponent : exponent), value);
   }
 
  private:
+  static constexpr bool kScientific = kQuantity == ScanQuantity::Intensities;
+  static constexpr std::size_t kValueEnd = kScientific ? kIntensityEnd : kEnergyEnd;
+
   static __m256i pair(__m128i low, __m128i high) {
     return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
   }
@@ -210,8 +213,8 @@ class PairedFieldReaders {
     }
     if ((fits >> 16) != 0xFFFFu) {
       const __m128i half = _mm256_extracti128_si256(bytes, 1);
-      if (scientific_) {
-        learnScientific(record + valueEnd_ - 16, half, kIntensityLanes, value_);
+      if constexpr (kScientific) {
+        learnScientific(record + kValueEnd - 16, half, kIntensityLanes, value_);
       } else {
         learnFixedPoint(half, kEnergyLanes, value_);
       }
@@ -228,8 +231,6 @@ class PairedFieldReaders {
     valueDivisor_ = kExactPowersOfTen[-value_.scale];
   }
 
-  const bool scientific_;
-  const std::size_t valueEnd_;
   HalfLayout wavenumber_;
   HalfLayout value_;
   __m256i offset_;
@@ -245,8 +246,13 @@ class PairedFieldReaders {
 
 void scanRecordsPaired(const char* text, std::int64_t count, const ScanRequest& request,
                        ScanRun& run) noexcept {
-  PairedFieldReaders readers(request.quantity);
-  scanRecordsWith(readers, text, count, request, run);
+  if (request.quantity == ScanQuantity::Intensities) {
+    PairedFieldReaders<ScanQuantity::Intensities> readers;
+    scanRecordsWith(readers, text, count, request, run);
+  } else {
+    PairedFieldReaders<ScanQuantity::Energies> readers;
+    scanRecordsWith(readers, text, count, request, run);
+  }
 }
 
 }  // namespace nelvo::detail
