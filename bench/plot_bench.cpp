@@ -1,7 +1,7 @@
 // The plot button's whole path on a 10-million-line file (scan, filling the
 // series, one render of the chart at 696 x 441) next to a plain block read of
 // the same file (target <= 6x), and the peak memory per plotted line above the
-// empty window (target <= 32 bytes).
+// empty chart (target <= 32 bytes).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,7 +11,7 @@
 
 #include "bench_files.h"
 #include "plain_read.h"
-#include "ui/main_tee.h"
+#include "ui/line_list_plot.h"
 
 namespace nelvo::bench {
 namespace {
@@ -21,15 +21,6 @@ std::int64_t lineCount() {
   const char* lines = std::getenv("NELVO_PLOT_LINES");
   return lines ? std::atoll(lines) : 10'000'000;
 }
-
-class SilentPrompts : public UserPrompts {
- public:
-  std::optional<QString> askOpenFile(const FileRequest&) override { return std::nullopt; }
-  std::optional<QString> askSaveFile(const FileRequest&) override { return std::nullopt; }
-  void showMessage(const QString&, const QString&) override {}
-  void showError(const QString&) override {}
-  void showFatalError(const QString&) override {}
-};
 
 // A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
 double statusBytes(const std::string& field) {
@@ -48,21 +39,23 @@ void BM_PlainRead(benchmark::State& state) {
 
 void BM_PlotAllLines(benchmark::State& state) {
   const std::string path = benchFile("reduced", lineCount());
-  SilentPrompts prompts;
-  TForm1 form(prompts, path);
-  form.resize(696, 511);
-  form.Chart1->resize(696, 441);
-  for (QCheckBox* box : form.ChkBoxes) box->setChecked(true);
-  form.ActionList1Update();
-  const double emptyWindow = statusBytes("VmRSS");
+  LineChart chart;
+  chart.resize(696, 441);
+  defineLineListChart(chart);
+  LineListPlot plot(chart);
+  const MoleculeSelection all{true, true, true};
+  plot.applyViewState(refreshViewState({all, PlotQuantity::Intensities, false, 0}));
+  const ScanRequest request{0.0, 1e9, ScanQuantity::Intensities, all, kIntensityFactor};
+  const double emptyChart = statusBytes("VmRSS");
 
+  std::int64_t lines = 0;
   for (auto _ : state) {
-    form.ActionPlotSticksExecute();
-    benchmark::DoNotOptimize(form.Chart1->renderImage());
+    lines = plot.plot(path, request);
+    benchmark::DoNotOptimize(chart.renderImage());
   }
-  state.counters["lines"] = static_cast<double>(form.countProcessed);
+  state.counters["lines"] = static_cast<double>(lines);
   state.counters["peak_bytes_per_line"] =
-      (statusBytes("VmHWM") - emptyWindow) / static_cast<double>(form.countProcessed);
+      (statusBytes("VmHWM") - emptyChart) / static_cast<double>(lines);
 }
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -66,7 +66,7 @@ bool referenceGrammar(std::string_view text, std::string& plain) {
   while (i < text.size() && text[i] == ' ') ++i;
   if (i != text.size()) return false;
 
-  plain = negative ? "-" : "";
+  plain.assign(negative ? 1 : 0, '-');
   plain += integer.empty() ? "0" : integer;
   plain += '.';
   plain += fraction.empty() ? "0" : fraction;

@@ -1,15 +1,15 @@
-// Fuzzes scanLines on arbitrary line-list files.
+// Fuzzes scanLines and the two-thread block scan on arbitrary line-list files.
 //
 // Input: byte 0 selects the molecules (bits 0-2), the quantity (bit 3), the
-// scale (bit 4), the field mode (bit 5) and small blocks (bit 6). The low four
-// bits of bytes 1 and 2 pick the lower and upper bound from a table; with small
-// blocks the high four bits of byte 2 give 1..16 records per block, so that the
-// file is read in several blocks on two threads as a large file is. The rest is
-// the file, or in field mode the texts of the records' number fields, so that
-// mutations work on the field shapes that the scan's readers must all accept or
-// reject alike.
+// scale (bit 4) and the field mode (bit 5). The low four bits of bytes 1 and 2
+// pick the lower and upper bound from a table; the low three bits of byte 2's
+// high half give 1..8 records per block for scanLinesInBlocks, so that even a
+// small file is read in many blocks on two threads as a large file is. The
+// rest is the file, or in field mode the texts of the records' number fields,
+// so that mutations work on the field shapes that the scan's readers must all
+// accept or reject alike.
 //
-// The scan may only return or throw nelvo::Error. Its points must lie within
+// Each scan may only return or throw nelvo::Error. Its points must lie within
 // the bounds, belong to a ticked molecule 1..3 and number what it returns; and
 // the whole outcome (points, count, error type and text) must equal that of a
 // plain record-by-record reference scan.
@@ -138,6 +138,23 @@ Outcome run(Scan scan) {
   return outcome;
 }
 
+void checkAgainstReference(const Outcome& actual, const Outcome& expected,
+                           const nelvo::ScanRequest& request) {
+  if (actual.errorKind.empty()) {
+    require(actual.count == static_cast<std::int64_t>(actual.points.size()),
+            "returned count differs from the points delivered");
+  }
+  for (const Point& point : actual.points) {
+    require(point.molecule >= 1 && point.molecule <= 3, "molecule outside 1..3");
+    require(request.ticked[point.molecule - 1], "point of an unticked molecule");
+    require(request.lower <= point.x && point.x <= request.upper, "point outside the bounds");
+  }
+  require(actual.errorKind == expected.errorKind, "error type differs from the reference scan");
+  require(actual.errorText == expected.errorText, "error text differs from the reference scan");
+  require(actual.count == expected.count, "count differs from the reference scan");
+  require(samePoints(actual.points, expected.points), "points differ from the reference scan");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -158,23 +175,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string content = (data[0] & 32) != 0 ? recordsFromFields(input) : std::string(input);
   file.assign(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
 
-  const Outcome actual =
-      run([&](nelvo::PointSink& sink) { return nelvo::scanLines(file.path(), request, sink); });
+  const std::int64_t blockRecords = 1 + ((data[2] >> 4) & 7);
   const Outcome expected =
       run([&](nelvo::PointSink& sink) { return referenceScan(content, request, sink); });
-
-  if (actual.errorKind.empty()) {
-    require(actual.count == static_cast<std::int64_t>(actual.points.size()),
-            "returned count differs from the points delivered");
-  }
-  for (const Point& point : actual.points) {
-    require(point.molecule >= 1 && point.molecule <= 3, "molecule outside 1..3");
-    require(request.ticked[point.molecule - 1], "point of an unticked molecule");
-    require(request.lower <= point.x && point.x <= request.upper, "point outside the bounds");
-  }
-  require(actual.errorKind == expected.errorKind, "error type differs from the reference scan");
-  require(actual.errorText == expected.errorText, "error text differs from the reference scan");
-  require(actual.count == expected.count, "count differs from the reference scan");
-  require(samePoints(actual.points, expected.points), "points differ from the reference scan");
+  checkAgainstReference(
+      run([&](nelvo::PointSink& sink) { return nelvo::scanLines(file.path(), request, sink); }),
+      expected, request);
+  checkAgainstReference(run([&](nelvo::PointSink& sink) {
+                          return nelvo::scanLinesInBlocks(file.path(), request, sink, blockRecords);
+                        }),
+                        expected, request);
   return 0;
 }

@@ -25,11 +25,12 @@ MemoryFile::~MemoryFile() {
   ::close(fd_);
 }
 
-void MemoryFile::assign(const std::uint8_t* data, std::size_t size) {
-  if (::ftruncate(fd_, 0) != 0) throwSystemError("ftruncate");
+void MemoryFile::replaceFrom(std::size_t offset, const std::uint8_t* data, std::size_t size) {
+  if (::ftruncate(fd_, static_cast<off_t>(offset)) != 0) throwSystemError("ftruncate");
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t written = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(done));
+    const ssize_t written =
+        ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset + done));
     if (written < 0) {
       if (errno == EINTR) continue;
       throwSystemError("pwrite");

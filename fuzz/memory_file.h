@@ -16,7 +16,11 @@ class MemoryFile {
   MemoryFile& operator=(const MemoryFile&) = delete;
 
   // Replaces the whole content with size bytes at data.
-  void assign(const std::uint8_t* data, std::size_t size);
+  void assign(const std::uint8_t* data, std::size_t size) { replaceFrom(0, data, size); }
+
+  // Keeps the first offset bytes (zeros where the file was shorter) and
+  // replaces everything after them with size bytes at data.
+  void replaceFrom(std::size_t offset, const std::uint8_t* data, std::size_t size);
 
   const std::string& path() const noexcept { return path_; }
 

@@ -1,9 +1,12 @@
-// nelvo-generate: writes a synthetic line list in the reduced or the full-width form.
+// nelvo-generate: writes a synthetic line list in the reduced, the full-width or
+// the 160-column catalogue form.
 //
-//   nelvo-generate --lines N --out FILE [--seed S] [--form reduced|full] [--from NU] [--to NU]
+//   nelvo-generate --lines N --out FILE [--seed S] [--form reduced|full|160]
+//                  [--model uniform|realistic] [--from NU] [--to NU]
+//                  [--line-end lf|crlf] [--other-molecules PERCENT]
 //
 // The bundled sample list is made with
-//   nelvo-generate --lines 5000 --seed 1 --from 1000 --to 1100 --out data/sample.reduced
+//   nelvo-generate --lines 5000 --seed 1 --model realistic --out data/sample.reduced
 
 #include <cerrno>
 #include <charconv>
@@ -15,20 +18,29 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
+#include "band_lines.h"
 #include "synthetic_lines.h"
 
 namespace {
 
 using nelvo::generator::GeneratorOptions;
+using nelvo::generator::LineEnd;
 using nelvo::generator::LineForm;
+using nelvo::generator::LineModel;
 
 constexpr std::size_t kBufferBytes = std::size_t{8} << 20;
 
 constexpr const char* kUsage =
-    "usage: nelvo-generate --lines N --out FILE [--seed S] [--form reduced|full]"
-    " [--from NU] [--to NU]\n"
-    "Writes N synthetic lines sorted by wavenumber (default range 500 .. 5000 cm-1).\n";
+    "usage: nelvo-generate --lines N --out FILE [--seed S] [--form reduced|full|160]\n"
+    "                      [--model uniform|realistic] [--from NU] [--to NU]\n"
+    "                      [--line-end lf|crlf] [--other-molecules PERCENT]\n"
+    "Writes N synthetic lines sorted by wavenumber (default range 500 .. 5000 cm-1).\n"
+    "  --form             reduced records (default), full-width lines or 160-column lines\n"
+    "  --model            values spread evenly (default) or bands of H2O, CO2 and O3\n"
+    "  --line-end         CR LF by default, LF for the 160-column form; reduced: crlf only\n"
+    "  --other-molecules  share of lines given molecule numbers from 4 on (default 0)\n";
 
 struct Arguments {
   GeneratorOptions options;
@@ -41,6 +53,26 @@ bool parseNumber(std::string_view text, T& value) {
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   return ec == std::errc() && ptr == end && !text.empty();
 }
+
+// Sets value to the choice named text; false when no choice has that name.
+template <typename T, std::size_t N>
+bool parseChoice(std::string_view text, const std::pair<std::string_view, T> (&choices)[N],
+                 T& value) {
+  for (const auto& [name, choice] : choices) {
+    if (text == name) {
+      value = choice;
+      return true;
+    }
+  }
+  return false;
+}
+
+constexpr std::pair<std::string_view, LineForm> kForms[] = {
+    {"reduced", LineForm::Reduced}, {"full", LineForm::Full}, {"160", LineForm::Catalogue}};
+constexpr std::pair<std::string_view, LineModel> kModels[] = {{"uniform", LineModel::Uniform},
+                                                              {"realistic", LineModel::Realistic}};
+constexpr std::pair<std::string_view, LineEnd> kLineEnds[] = {{"lf", LineEnd::Lf},
+                                                              {"crlf", LineEnd::CrLf}};
 
 // Nothing when the arguments are not understood; the reason is printed.
 std::optional<Arguments> parseArguments(int argc, char** argv) {
@@ -67,13 +99,13 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     } else if (name == "--to") {
       ok = parseNumber(value, arguments.options.to);
     } else if (name == "--form") {
-      if (value == "reduced") {
-        arguments.options.form = LineForm::Reduced;
-      } else if (value == "full") {
-        arguments.options.form = LineForm::Full;
-      } else {
-        ok = false;
-      }
+      ok = parseChoice(value, kForms, arguments.options.form);
+    } else if (name == "--model") {
+      ok = parseChoice(value, kModels, arguments.options.model);
+    } else if (name == "--line-end") {
+      ok = parseChoice(value, kLineEnds, arguments.options.lineEnd);
+    } else if (name == "--other-molecules") {
+      ok = parseNumber(value, arguments.options.otherMoleculesPercent);
     } else {
       std::fprintf(stderr, "nelvo-generate: unknown option %s\n", argv[i]);
       return std::nullopt;
@@ -89,6 +121,11 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
   }
   if (const char* problem = nelvo::generator::validate(arguments.options); *problem != '\0') {
     std::fprintf(stderr, "nelvo-generate: %s\n", problem);
+    if (std::string_view(problem).starts_with("the realistic model"))
+      std::fprintf(stderr, "nelvo-generate: the realistic model holds %lld lines in %g .. %g\n",
+                   static_cast<long long>(nelvo::generator::bandLineCount(arguments.options.from,
+                                                                          arguments.options.to)),
+                   arguments.options.from, arguments.options.to);
     return std::nullopt;
   }
   return arguments;
@@ -96,7 +133,7 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
 
 // Writes every line through one large buffer; false with errno set on failure.
 bool writeLines(std::FILE* file, const GeneratorOptions& options) {
-  const std::size_t lineBytes = nelvo::generator::lineBytes(options.form);
+  const std::size_t lineBytes = nelvo::generator::lineBytes(options);
   const std::size_t linesPerBlock = kBufferBytes / lineBytes;
   const auto buffer = std::make_unique<char[]>(linesPerBlock * lineBytes);
   nelvo::generator::SyntheticLines lines(options);

@@ -2,20 +2,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <random>
+
+#include "line_forms.h"
+#include "line_source.h"
 
 // Synthetic spectral lines for tests, benchmarks and the bundled sample list.
 namespace nelvo::generator {
 
-enum class LineForm {
-  Reduced,  // 46-byte reduced records: 44 characters and CR LF
-  Full,     // 160-character full-width text lines and CR LF
+enum class LineModel {
+  Uniform,    // values spread evenly over their ranges (UniformLines)
+  Realistic,  // rovibrational bands of H2O, CO2 and O3 (BandLines)
 };
-
-inline constexpr std::size_t kFullWidthLength = 160;
-
-// Bytes one line takes in the given form, line end included.
-std::size_t lineBytes(LineForm form) noexcept;
 
 struct GeneratorOptions {
   std::int64_t lines = 0;
@@ -23,42 +22,46 @@ struct GeneratorOptions {
   LineForm form = LineForm::Reduced;
   double from = 500.0;  // wavenumber range in cm-1
   double to = 5000.0;
+  LineModel model = LineModel::Uniform;
+  LineEnd lineEnd = LineEnd::FormDefault;
+  // Share of lines, 0..100 %, given the number of another molecule: 4..12 in
+  // the catalogue form, 4..9 in the forms that hold one digit.
+  int otherMoleculesPercent = 0;
 };
 
 // Largest wavenumber the 12-character field "%12.6f" can hold.
 inline constexpr double kMaxWavenumber = 99999.999999;
 
+// Bytes one line of the options' form takes, line end included.
+std::size_t lineBytes(const GeneratorOptions& options) noexcept;
+
 // An empty text when options can be generated, otherwise why not:
 // lines < 0, a range outside 0 <= from <= to <= kMaxWavenumber (NaN included),
-// or a file size that does not fit in 63 bits.
+// a file size that does not fit in 63 bits, a reduced form with another line
+// end than CR LF, a share of other molecules outside 0..100, or more realistic
+// lines than the model holds in the range (bandLineCount).
 const char* validate(const GeneratorOptions& options) noexcept;
 
 // Produces the lines of validated options in ascending wavenumber order, the
-// same lines for the same options. Draws only from std::mt19937_64 with its own
-// mapping to numbers, so the output does not depend on the standard library.
-// The two forms of one seed and range hold the same values: converting the full
-// form to the reduced one gives byte for byte the reduced form.
-//  - wavenumber: the range split into `lines` equal slices, one line at a
-//    uniform place in each, written "%12.6f";
-//  - intensity: log-uniform over 1e-30 .. 1e-18 cm/molecule, " 0.ddddE-dd";
-//  - half-width (positions 24-29): " .0ddd", 0.0400 .. 0.0999 cm-1/atm;
-//  - lower-level energy: uniform over 0 .. 9999.9999 cm-1, "%9.4f";
-//  - molecule: 1 (H2O) 55 %, 2 (CO2) 35 %, 3 (O3) 10 %.
+// same lines for the same options. Every form of one seed, model and range
+// holds the same values (the other molecules' numbers aside): converting the
+// full-width form to the reduced one gives byte for byte the reduced form, and
+// the catalogue form's numbers read as the reduced form's.
 class SyntheticLines {
  public:
   explicit SyntheticLines(const GeneratorOptions& options);
+  ~SyntheticLines();
 
-  // Writes the next line, lineBytes(form) bytes, at out. Call at most
+  // Writes the next line, lineBytes(options) bytes, at out. Call at most
   // options.lines times.
   void writeNext(char* out);
 
  private:
-  std::mt19937_64 random_;
   LineForm form_;
-  std::int64_t lines_;
-  std::int64_t index_ = 0;
-  std::int64_t firstMicro_;  // range ends in 1e-6 cm-1
-  std::int64_t lastMicro_;
+  LineEnd lineEnd_;
+  int otherMoleculesPercent_;
+  std::unique_ptr<LineSource> source_;
+  std::mt19937_64 otherMolecules_;  // drawn only with a share of other molecules
 };
 
 }  // namespace nelvo::generator

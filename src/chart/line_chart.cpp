@@ -14,27 +14,31 @@
 namespace nelvo {
 namespace {
 
-constexpr double kGestureThreshold = 16;  // pixels a zoom drag must exceed in both directions
-constexpr double kWheelShare = 0.03;      // share of the value axis's span per wheel notch
-constexpr double kWheelNotch = 120;       // angle delta of one wheel notch
-constexpr double kBarelyStretch = 1e-4;   // stretch factor of layout cells kept at their minimum
-const QColor kZoomRectangleColor(192, 192, 192);  // silver
+constexpr double kBarelyStretch = 1e-4;  // stretch factor of layout cells kept at their minimum
 
-// The range moved by a share of its span; on a logarithmic axis the share of its span in
-// logarithmic units, so the range keeps its ratio.
-QCPRange shifted(const QCPAxis& axis, const QCPRange& range, double share) {
-  if (axis.scaleType() == QCPAxis::stLogarithmic) {
-    const double factor = std::pow(range.upper / range.lower, share);
-    return QCPRange(range.lower * factor, range.upper * factor);
-  }
-  const double offset = range.size() * share;
-  return QCPRange(range.lower + offset, range.upper + offset);
+// The largest coordinate magnitude a QCustomPlot axis can show, with room for a range from its
+// negative to its positive (QCPRange refuses limits or spans of QCPRange::maxRange, 1E250).
+constexpr double kLargestDrawable = 1e249;
+// The narrowest span QCPRange accepts is 1E-280; zero-width ranges are widened to more than that.
+constexpr double kNarrowestWidening = 1e-270;
+
+bool isDrawable(double coordinate) {
+  return std::fabs(coordinate) < kLargestDrawable;  // false for NaN
 }
 
-// A zero-width automatic range opened a little around its value.
-QCPRange widenedLinear(double value) {
-  const double delta = value == 0 ? 1.0 : std::fabs(value) * 1e-3;
-  return QCPRange(value - delta, value + delta);
+// An automatic linear range of drawable values as QCPRange accepts it: one of zero or almost zero
+// width opened a little around its middle; one whose limits have the same sign and a ratio
+// beyond the doubles (QCPRange refuses it for the sake of logarithmic axes) taken to 0.
+QCPRange showableLinear(QCPRange range) {
+  if (QCPRange::validRange(range)) return range;
+  if (range.size() > kNarrowestWidening) {
+    if (range.lower > 0) range.lower = 0;
+    if (range.upper < 0) range.upper = 0;
+    return range;
+  }
+  const double middle = range.center();
+  const double delta = middle == 0 ? 1.0 : std::max(std::fabs(middle) * 1e-3, kNarrowestWidening);
+  return QCPRange(middle - delta, middle + delta);
 }
 
 void takeFrom(QCPLayoutGrid* grid, QCPLayoutElement* element) {
@@ -81,15 +85,11 @@ LineChart::LineChart(QWidget* parent)
   legendColumn_->setRowStretchFactors({kBarelyStretch, 1.0});
   legendColumn_->setMargins(QMargins(0, 15, 10, 0));
 
-  zoomRectangle_ = new QCPItemRect(this);
-  zoomRectangle_->setLayer(QStringLiteral("overlay"));
-  zoomRectangle_->setClipToAxisRect(false);
-  zoomRectangle_->setSelectable(false);
-  zoomRectangle_->topLeft->setType(QCPItemPosition::ptAbsolute);
-  zoomRectangle_->bottomRight->setType(QCPItemPosition::ptAbsolute);
-  zoomRectangle_->setPen(QPen(kZoomRectangleColor, 0));
-  zoomRectangle_->setBrush(Qt::NoBrush);
-  zoomRectangle_->setVisible(false);
+  gestures_ = new ChartGestures(*this, *this);
+  connect(gestures_, &ChartGestures::zoomed, this, &LineChart::zoomed);
+  connect(gestures_, &ChartGestures::scrolled, this, &LineChart::scrolled);
+  connect(gestures_, &ChartGestures::undoRequested, this, &LineChart::undoZoom);
+  connect(gestures_, &ChartGestures::legendItemPressed, this, &LineChart::legendItemPressed);
 
   replotTimer_.setSingleShot(true);
   replotTimer_.setInterval(0);
@@ -109,6 +109,7 @@ SeriesPlottable* LineChart::series(int index) const {
 
 int LineChart::addSeries(SeriesStyle style, QColor color) {
   series_.push_back(new SeriesPlottable(xAxis, yAxis, style, color));
+  undrawable_.push_back(0);
   return static_cast<int>(series_.size()) - 1;
 }
 
@@ -117,7 +118,9 @@ int LineChart::seriesCount() const {
 }
 
 void LineChart::clearSeries(int index) {
-  if (SeriesPlottable* s = series(index); s && !s->points().empty()) {
+  if (SeriesPlottable* s = series(index)) {
+    undrawable_[static_cast<std::size_t>(index)] = 0;
+    if (s->points().empty()) return;
     s->points().clear();
     requestReplot();
   }
@@ -125,9 +128,23 @@ void LineChart::clearSeries(int index) {
 
 void LineChart::addPoint(int index, double x, double y) {
   if (SeriesPlottable* s = series(index)) {
+    if (!isDrawable(x) || !isDrawable(y)) {
+      ++undrawable_[static_cast<std::size_t>(index)];
+      return;
+    }
     s->points().append(x, y);
     if (!replotRequested_) requestReplot();
   }
+}
+
+std::int64_t LineChart::undrawablePointCount(int index) const {
+  return series(index) ? undrawable_[static_cast<std::size_t>(index)] : 0;
+}
+
+std::int64_t LineChart::undrawablePointCount() const {
+  std::int64_t count = 0;
+  for (std::int64_t n : undrawable_) count += n;
+  return count;
 }
 
 std::int64_t LineChart::pointCount(int index) const {
@@ -347,6 +364,8 @@ double LineChart::axisMaximum(ChartAxisId id) const {
 }
 
 void LineChart::setAxisLimits(ChartAxisId id, double minimum, double maximum) {
+  minimum = std::max(minimum, -kLargestDrawable);
+  maximum = std::min(maximum, kLargestDrawable);
   if (!(minimum < maximum)) return;
   if (id == ChartAxisId::Left && isLeftAxisLogarithmic() && !(minimum > 0)) return;
   setManualRange(id, QCPRange(minimum, maximum));
@@ -358,19 +377,26 @@ void LineChart::setManualRange(ChartAxisId id, const QCPRange& range) {
   scale(id) = AxisScale{false, false, {}};
 }
 
-void LineChart::setAxisLabelHook(AxisLabelHook hook) {
+void LineChart::setTickLabelHook(TickLabelHook hook) {
   labelHook_ = std::move(hook);
   requestReplot();
 }
 
+void LineChart::setAxisLabelHook(AxisLabelHook hook) {
+  if (!hook) return setTickLabelHook(nullptr);
+  setTickLabelHook([textHook = std::move(hook)](const TickLabel& label) {
+    return textHook(label.axis, label.text);
+  });
+}
+
 QString LineChart::tickLabel(ChartAxisId id, double value) const {
-  const QString text = axisLabelText(value, QLocale());
-  if (!labelHook_) return text;
+  TickLabel label{id, value, axisLabelText(value, QLocale())};
+  if (!labelHook_) return label.text;
   try {
-    return labelHook_(id, text);
+    return labelHook_(label);
   } catch (...) {
     // A label is drawn inside a paint; nothing may escape it.
-    return text;
+    return label.text;
   }
 }
 
@@ -389,7 +415,7 @@ void LineChart::applyAutomaticScaling() {
   const bool found = minX <= maxX;
 
   QCPRange bottom(minX, maxX);
-  if (found && bottom.lower == bottom.upper) bottom = widenedLinear(bottom.lower);
+  if (found) bottom = showableLinear(bottom);
   applyAutomaticScaling(ChartAxisId::Bottom, bottom, found);
 
   QCPRange left(minY, maxY);
@@ -401,8 +427,8 @@ void LineChart::applyAutomaticScaling() {
     if (left.upper <= left.lower)
       left = left.lower == 1 ? QCPRange(1, 10)
                              : QCPRange(left.lower / std::sqrt(10.0), left.lower * std::sqrt(10.0));
-  } else if (found && left.lower == left.upper) {
-    left = widenedLinear(left.lower);
+  } else if (found) {
+    left = showableLinear(left);
   }
   applyAutomaticScaling(ChartAxisId::Left, left, found || isLeftAxisLogarithmic());
 }
@@ -453,17 +479,8 @@ bool LineChart::isOnLegend(QPointF pos) const {
   return layoutHasLegend_ && legend->outerRect().contains(pos.toPoint());
 }
 
-bool LineChart::isInPlotAreaOrOnAxis(QPointF pos) const {
-  const QCPAxisRect* plotArea = xAxis->axisRect();
-  const QRectF plot(plotArea->rect());
-  const QRectF outer(plotArea->outerRect());
-  const double x = pos.x();
-  const double y = pos.y();
-  const bool withinX = x >= plot.left() && x <= plot.right();
-  const bool withinY = y >= plot.top() && y <= plot.bottom();
-  const bool onLeftAxis = withinY && x >= outer.left() && x < plot.left();
-  const bool onBottomAxis = withinX && y > plot.bottom() && y <= outer.bottom();
-  return (withinX && withinY) || onLeftAxis || onBottomAxis;
+int LineChart::legendItemUnder(QPointF pos) const {
+  return legendItemAt(pos.toPoint());
 }
 
 void LineChart::saveScalesOnce() {
@@ -486,120 +503,32 @@ void LineChart::undoZoom() {
 }
 
 void LineChart::setZoomAllowed(bool allowed) {
-  zoomAllowed_ = allowed;
+  gestures_->setZoomAllowed(allowed);
 }
 
 bool LineChart::isZoomAllowed() const {
-  return zoomAllowed_;
+  return gestures_->isZoomAllowed();
 }
 
 void LineChart::mousePressEvent(QMouseEvent* event) {
-  event->accept();
-  const QPointF pos = event->position();
-  const int item = legendItemAt(pos.toPoint());
-  if (item >= 0) {
-    emit legendItemPressed(item);
-    return;
-  }
-  if (drag_ != Drag::None || isOnLegend(pos) || !isInPlotAreaOrOnAxis(pos)) return;
-  if (event->button() == Qt::LeftButton && zoomAllowed_) {
-    drag_ = Drag::Zoom;
-  } else if (event->button() == Qt::RightButton) {
-    drag_ = Drag::Scroll;
-    dragStartBottom_ = xAxis->range();
-    dragStartLeft_ = yAxis->range();
-  } else {
-    return;
-  }
-  dragStart_ = pos;
+  gestures_->press(event);
 }
 
 void LineChart::mouseDoubleClickEvent(QMouseEvent* event) {
   // The second press of a double click is a press like any other.
-  mousePressEvent(event);
+  gestures_->press(event);
 }
 
 void LineChart::mouseMoveEvent(QMouseEvent* event) {
-  event->accept();
-  if (drag_ == Drag::Zoom)
-    updateZoomRectangle(event->position());
-  else if (drag_ == Drag::Scroll)
-    scrollTo(event->position());
+  gestures_->move(event);
 }
 
 void LineChart::mouseReleaseEvent(QMouseEvent* event) {
-  event->accept();
-  if (drag_ == Drag::Zoom && event->button() == Qt::LeftButton) {
-    drag_ = Drag::None;
-    zoomRectangle_->setVisible(false);
-    layer(QStringLiteral("overlay"))->replot();
-    const QPointF end = event->position();
-    const double dx = end.x() - dragStart_.x();
-    const double dy = end.y() - dragStart_.y();
-    if (!zoomAllowed_ || std::fabs(dx) <= kGestureThreshold || std::fabs(dy) <= kGestureThreshold)
-      return;
-    if (dx > 0)
-      zoomTo(dragStart_, end);
-    else
-      undoZoom();
-  } else if (drag_ == Drag::Scroll && event->button() == Qt::RightButton) {
-    drag_ = Drag::None;
-  }
+  gestures_->release(event);
 }
 
 void LineChart::wheelEvent(QWheelEvent* event) {
-  event->accept();
-  const double notches = event->angleDelta().y() / kWheelNotch;
-  if (notches == 0) return;
-  saveScalesOnce();
-  setManualRange(ChartAxisId::Left, shifted(*yAxis, yAxis->range(), kWheelShare * notches));
-  requestReplot();
-}
-
-void LineChart::updateZoomRectangle(QPointF to) {
-  if (!zoomAllowed_) return;
-  zoomRectangle_->topLeft->setCoords(std::min(dragStart_.x(), to.x()),
-                                     std::min(dragStart_.y(), to.y()));
-  zoomRectangle_->bottomRight->setCoords(std::max(dragStart_.x(), to.x()),
-                                         std::max(dragStart_.y(), to.y()));
-  zoomRectangle_->setVisible(true);
-  layer(QStringLiteral("overlay"))->replot();
-}
-
-void LineChart::zoomTo(QPointF from, QPointF to) {
-  // The rectangle is clipped to the plot area: a drag that starts on an axis zooms into the plot.
-  const QRect plot = xAxis->axisRect()->rect();
-  const auto clampX = [&](double x) {
-    return std::clamp(x, double(plot.left()), double(plot.left() + plot.width()));
-  };
-  const auto clampY = [&](double y) {
-    return std::clamp(y, double(plot.top()), double(plot.top() + plot.height()));
-  };
-  const QCPRange bottom(xAxis->pixelToCoord(clampX(std::min(from.x(), to.x()))),
-                        xAxis->pixelToCoord(clampX(std::max(from.x(), to.x()))));
-  const QCPRange left(yAxis->pixelToCoord(clampY(std::max(from.y(), to.y()))),
-                      yAxis->pixelToCoord(clampY(std::min(from.y(), to.y()))));
-  if (!(bottom.lower < bottom.upper) || !(left.lower < left.upper)) return;
-  saveScalesOnce();
-  setManualRange(ChartAxisId::Bottom, bottom);
-  setManualRange(ChartAxisId::Left, left);
-  emit zoomed();
-  replot();
-}
-
-void LineChart::scrollTo(QPointF pos) {
-  const QRect plot = xAxis->axisRect()->rect();
-  if (plot.width() <= 0 || plot.height() <= 0) return;
-  // The content follows the mouse: moving right shows smaller x, moving down larger values.
-  const QCPRange bottom =
-      shifted(*xAxis, dragStartBottom_, -(pos.x() - dragStart_.x()) / plot.width());
-  const QCPRange left = shifted(*yAxis, dragStartLeft_, (pos.y() - dragStart_.y()) / plot.height());
-  if (bottom == xAxis->range() && left == yAxis->range()) return;
-  saveScalesOnce();
-  setManualRange(ChartAxisId::Bottom, bottom);
-  setManualRange(ChartAxisId::Left, left);
-  emit scrolled();
-  requestReplot();
+  gestures_->wheel(event);
 }
 
 }  // namespace nelvo

@@ -13,6 +13,9 @@
 #include <optional>
 #include <vector>
 
+#include "chart/chart_axis_id.h"
+#include "chart/chart_gestures.h"
+
 namespace nelvo {
 
 enum class SeriesStyle {
@@ -20,13 +23,11 @@ enum class SeriesStyle {
   Points,  // a 9 x 9 filled square with a black outline per point, not joined
 };
 
-enum class ChartAxisId { Left, Bottom };
-
 class SeriesPlottable;
 class AxisCaption;
 
 // A chart of point series on a bottom (x) axis and a left (value) axis, with a two-line title,
-// a legend at the right of the plot and mouse gestures:
+// a legend at the right of the plot and mouse gestures (ChartGestures):
 //  - left drag over more than 16 x 16 pixels, released to the right: zoom to the rectangle
 //    (zoomed()); released to the left: undo zoom (zoomUndone()); only while zoom is allowed;
 //  - right drag: scrolls both axes (scrolled() after every move that changed the limits);
@@ -35,7 +36,7 @@ class AxisCaption;
 // Automatic axis limits are recomputed at every replot and every renderImage() from all series,
 // listed in the legend or not, transparent or not.
 // Tick labels are written as "0.###" in QLocale() and then passed through the label hook.
-class LineChart : public QCustomPlot {
+class LineChart : public QCustomPlot, private GestureHost {
   Q_OBJECT
 
  public:
@@ -47,12 +48,20 @@ class LineChart : public QCustomPlot {
   // return 0, an empty text or false).
   int addSeries(SeriesStyle style, QColor color);
   int seriesCount() const;
-  // Removes every point; the transparency, legend text and listing are kept.
+  // Removes every point and zeroes the undrawable count; the transparency, legend text and
+  // listing are kept.
   void clearSeries(int index);
   // Amortised O(1), no allocation per point. Points normally come in ascending x; points out of
-  // order are accepted and sorted (stably) before the next draw.
+  // order are accepted and sorted (stably) before the next draw. A point no axis range can show
+  // (a coordinate that is NaN, infinite or of magnitude 1E249 or more) is not stored: it is
+  // counted by undrawablePointCount() instead.
   void addPoint(int index, double x, double y);
+  // The points stored for drawing, undrawable ones not included.
   std::int64_t pointCount(int index) const;
+  // The points given to addPoint() since the series' last clear that could not be stored for
+  // drawing; of one series, or of all of them.
+  std::int64_t undrawablePointCount(int index) const;
+  std::int64_t undrawablePointCount() const;
   void setSeriesLegendText(int index, const QString& text);
   QString seriesLegendText(int index) const;
   void setSeriesListedInLegend(int index, bool listed);
@@ -94,12 +103,23 @@ class LineChart : public QCustomPlot {
   // Current limits, as set by the last replot, render or gesture.
   double axisMinimum(ChartAxisId axis) const;
   double axisMaximum(ChartAxisId axis) const;
-  // Sets both limits and makes them manual; ignored unless minimum < maximum (and > 0 on the
-  // logarithmic axis).
+  // Sets both limits and makes them manual; limits beyond +-1E249 are cut to it. Ignored unless
+  // minimum < maximum (and > 0 on the logarithmic axis).
   void setAxisLimits(ChartAxisId axis, double minimum, double maximum);
 
-  // Called for every left and bottom tick label with the "0.###" text; its result is drawn.
-  // If it throws, the unmodified text is drawn. An empty function removes the hook.
+  // One tick label as the chart writes it: the axis, the tick's value (on the logarithmic axis
+  // the double nearest to the power of ten) and its "0.###" text in QLocale(), which may use a
+  // decimal separator other than '.' or ',' and a minus sign other than '-'.
+  struct TickLabel {
+    ChartAxisId axis;
+    double value;
+    QString text;
+  };
+  // Called for every left and bottom tick label; its result is drawn. If it throws, the
+  // unmodified text is drawn. An empty function removes the hook. Replaces a text hook.
+  using TickLabelHook = std::function<QString(const TickLabel&)>;
+  void setTickLabelHook(TickLabelHook hook);
+  // The same with the text alone, for hooks that need no value. Replaces a tick label hook.
   using AxisLabelHook = std::function<QString(ChartAxisId, const QString&)>;
   void setAxisLabelHook(AxisLabelHook hook);
 
@@ -143,35 +163,30 @@ class LineChart : public QCustomPlot {
     AxisScale left;
     AxisScale bottom;
   };
-  enum class Drag { None, Zoom, Scroll };
-
   SeriesPlottable* series(int index) const;
   QCPAxis* axis(ChartAxisId id) const;
   AxisScale& scale(ChartAxisId id);
   const AxisScale& scale(ChartAxisId id) const;
   // Changed state shows at the next turn of the event loop, unless a replot comes first.
-  void requestReplot();
+  void requestReplot() override;
   QSharedPointer<QCPAxisTicker> makeTicker(ChartAxisId id, bool logarithmic);
   void prepareForDraw();
   void applyAutomaticScaling();
   void applyAutomaticScaling(ChartAxisId id, QCPRange dataRange, bool found);
   void updateLayoutElements();
   void rebuildLegend();
-  void saveScalesOnce();
-  void setManualRange(ChartAxisId id, const QCPRange& range);
-  bool isInPlotAreaOrOnAxis(QPointF pos) const;
-  bool isOnLegend(QPointF pos) const;
-  void scrollTo(QPointF pos);
-  void zoomTo(QPointF from, QPointF to);
-  void updateZoomRectangle(QPointF to);
+  void saveScalesOnce() override;
+  void setManualRange(ChartAxisId id, const QCPRange& range) override;
+  int legendItemUnder(QPointF pos) const override;
+  bool isOnLegend(QPointF pos) const override;
   QString tickLabel(ChartAxisId id, double value) const;
 
   std::vector<SeriesPlottable*> series_;  // owned by QCustomPlot
+  std::vector<std::int64_t> undrawable_;  // undrawable points given to each series
   AxisScale leftScale_;
   AxisScale bottomScale_;
   std::optional<SavedScales> savedScales_;
-  AxisLabelHook labelHook_;
-  bool zoomAllowed_ = true;
+  TickLabelHook labelHook_;
   QString titleLines_[2];
   bool titleVisible_ = true;
   QString legendTitleText_;
@@ -184,11 +199,7 @@ class LineChart : public QCustomPlot {
   QCPTextElement* title_ = nullptr;
   QCPLayoutGrid* legendColumn_ = nullptr;  // the legend above an empty stretch
   AxisCaption* leftCaption_ = nullptr;
-  QCPItemRect* zoomRectangle_ = nullptr;
-  Drag drag_ = Drag::None;
-  QPointF dragStart_;
-  QCPRange dragStartBottom_;
-  QCPRange dragStartLeft_;
+  ChartGestures* gestures_ = nullptr;  // owned by this QObject
   QTimer replotTimer_;
   bool replotRequested_ = false;
 };

@@ -3,19 +3,33 @@
 #include "command_line.h"
 #include "commands.h"
 #include "linelist/converter.h"
+#include "linelist/record_file.h"
+#include "tool_errors.h"
 
 namespace nelvo::cli {
 
-int runConvert(const std::vector<std::string>& words) {
-  const CommandLine line = parseCommandLine(words, {}, {});
-  if (line.positional.empty() || line.positional.size() > 2) {
-    throw UsageError("convert takes SOURCE [OUTPUT]");
-  }
-  const std::string& source = line.positional[0];
+namespace {
+
+// The form named by --form: "full" or "160"; none given lets the source's first line decide.
+SourceForm formOption(const CommandLine& line) {
+  const std::string* form = line.value("--form");
+  if (form == nullptr) return SourceForm::Detect;
+  if (*form == "full") return SourceForm::FullWidth;
+  if (*form == "160") return SourceForm::Columns160;
+  throw UsageError("--form takes full or 160");
+}
+
+}  // namespace
+
+int runConvert(const CommandLine& line) {
+  const std::string& source = line.positional.at(0);
   const std::string target = line.positional.size() == 2 ? line.positional[1] : source + ".reduced";
-  const ConversionCount count = convertFullWidth(source, target);
-  std::printf("%s\n", conversionMessage(count.converted).c_str());
-  if (count.skipped > 0) std::printf("%s\n", skippedLinesMessage(count.skipped).c_str());
+  const SourceForm form = formOption(line);
+  // A source that opens leaves the target as the file a failed conversion concerns.
+  aboutFile(source, [&] { const RecordFile opened(source); });
+  const ConversionCount count =
+      aboutFile<FileError>(target, [&] { return convertLineList(source, target, form); });
+  std::printf("%s\n", conversionReport(count).c_str());
   return 0;
 }
 

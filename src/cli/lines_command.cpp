@@ -1,31 +1,58 @@
-#include <charconv>
 #include <cstdio>
 
+#include "buffered_output.h"
 #include "command_line.h"
 #include "commands.h"
+#include "line_record_scan.h"
 #include "linelist/line_scan.h"
+#include "linelist/record_file.h"
 #include "plot_selection.h"
+#include "shortest_double.h"
+#include "tool_errors.h"
 
 namespace nelvo::cli {
 
 namespace {
 
-// Writes each point as a CSV row, numbers in the shortest form that reads back
-// to the same double.
+// Puts a number in the shortest form that reads back to the same double.
+char* putNumber(char* out, double value) {
+  *out++ = ',';
+  return writeShortest(value, out);
+}
+
+char* putMolecule(char* out, int molecule) {
+  *out++ = ',';
+  const std::string_view name = moleculeName(molecule);
+  return std::copy(name.begin(), name.end(), out);
+}
+
+// Writes each point as a row "wavenumber,molecule,value".
 class CsvSink : public PointSink {
  public:
+  explicit CsvSink(BufferedOutput& output) : output_(output) {}
+
   void addPoint(int molecule, double x, double y) override {
-    char row[96];
-    char* end = std::to_chars(row, row + 32, x).ptr;
-    *end++ = ',';
-    const std::string_view name = moleculeName(molecule);
-    end = std::copy(name.begin(), name.end(), end);
-    *end++ = ',';
-    end = std::to_chars(end, row + sizeof(row) - 1, y).ptr;
-    *end++ = '\n';
-    std::fwrite(row, 1, static_cast<std::size_t>(end - row), stdout);
+    char* out = writeShortest(x, output_.room());
+    out = putMolecule(out, molecule);
+    out = putNumber(out, y);
+    *out++ = '\n';
+    output_.commit(out);
   }
+
+ private:
+  BufferedOutput& output_;
 };
+
+// A row "wavenumber,molecule,intensity,energy,air_half_width".
+void writeAllFields(BufferedOutput& output, const LineRecord& line) {
+  char* out = writeShortest(line.wavenumber, output.room());
+  out = putMolecule(out, line.molecule);
+  out = putNumber(out, line.intensity);
+  out = putNumber(out, line.energy);
+  out = putNumber(out, line.airHalfWidth);
+  *out++ = '\n';
+  output.commit(out);
+}
 
 class CountingSink : public PointSink {
  public:
@@ -34,20 +61,43 @@ class CountingSink : public PointSink {
 
 }  // namespace
 
-int runLines(const std::vector<std::string>& words) {
-  const CommandLine line = parseCommandLine(words, kSelectionOptions, {"--count"});
-  if (line.positional.size() != 1) throw UsageError("lines takes one FILE");
-  const std::string& path = line.positional[0];
+int runLines(const CommandLine& line) {
+  const std::string& path = line.positional.at(0);
   const ScanRequest request = selectionFromCommandLine(line, path);
+  const bool allFields = wantsAllFields(line);
 
   if (line.hasFlag("--count")) {
     CountingSink sink;
-    std::printf("%lld\n", static_cast<long long>(scanLines(path, request, sink)));
-  } else {
-    std::fputs("wavenumber,molecule,value\n", stdout);
-    CsvSink sink;
-    scanLines(path, request, sink);
+    const std::int64_t count = aboutFile(path, [&] {
+      return allFields ? scanLineRecords(path, request, [](const LineRecord&) {})
+                       : scanLines(path, request, sink);
+    });
+    std::printf("%lld\n", static_cast<long long>(count));
+    return 0;
   }
+
+  // Nothing reaches standard output unless the file opens.
+  aboutFile(path, [&] { const RecordFile opened(path); });
+  BufferedOutput output;
+  try {
+    if (allFields) {
+      output.append("wavenumber,molecule,intensity,energy,air_half_width\n");
+      aboutFile(path, [&] {
+        scanLineRecords(path, request,
+                        [&](const LineRecord& record) { writeAllFields(output, record); });
+      });
+    } else {
+      output.append("wavenumber,molecule,value\n");
+      CsvSink sink(output);
+      aboutFile(path, [&] { scanLines(path, request, sink); });
+    }
+  } catch (const FileNamedError&) {
+    // The lines found before the error are printed, as they would have been
+    // without the buffer.
+    output.flush();
+    throw;
+  }
+  output.flush();
   return 0;
 }
 

@@ -1,32 +1,21 @@
 #include <QApplication>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
+#include "chart/chart_export_error.h"
 #include "command_line.h"
 #include "commands.h"
 #include "linelist/number_text.h"
 #include "plot_selection.h"
-#include "ui/main_tee.h"
+#include "tool_errors.h"
+#include "ui/line_list_plot.h"
 
 namespace nelvo::cli {
 
 namespace {
-
-// The window's prompts when nobody is there to answer: the line list comes
-// from the command line, and a message or an error ends the command.
-class CommandPrompts : public UserPrompts {
- public:
-  std::optional<QString> askOpenFile(const FileRequest&) override { return std::nullopt; }
-  std::optional<QString> askSaveFile(const FileRequest&) override { return std::nullopt; }
-  void showMessage(const QString&, const QString& text) override {
-    throw std::runtime_error(text.toStdString());
-  }
-  void showError(const QString& text) override { throw std::runtime_error(text.toStdString()); }
-  void showFatalError(const QString& text) override {
-    throw std::runtime_error(text.toStdString());
-  }
-};
 
 // Keeps Qt's notes about the environment (no runtime folder, no display) off
 // the tool's error output; critical messages still go through.
@@ -50,15 +39,10 @@ QSize parseSize(const std::string& text) {
 
 }  // namespace
 
-int runPlot(const std::vector<std::string>& words) {
-  std::vector<std::string> valueOptions = kSelectionOptions;
-  valueOptions.insert(valueOptions.end(), {"--out", "--size"});
-  const CommandLine line = parseCommandLine(words, valueOptions, {});
-  if (line.positional.size() != 1) throw UsageError("plot takes one FILE");
-  const std::string* out = line.value("--out");
-  if (!out) throw UsageError("plot needs --out IMAGE");
+int runPlot(const CommandLine& line) {
+  const std::string& out = *line.value("--out");
   const QSize size = line.value("--size") ? parseSize(*line.value("--size")) : QSize(696, 441);
-  const std::string& path = line.positional[0];
+  const std::string& path = line.positional.at(0);
   const ScanRequest request = selectionFromCommandLine(line, path);
 
   // Rendering needs no display.
@@ -69,19 +53,28 @@ int runPlot(const std::vector<std::string>& words) {
   char* argv[] = {name, nullptr};
   QApplication application(argc, argv);
 
-  // The window as a user leaves it after ticking the molecules, choosing the
+  // The chart the window shows after ticking the molecules, choosing the
   // quantity and range, and pressing the plot button.
-  CommandPrompts prompts;
-  TForm1 form(prompts, path);
-  for (int i = 0; i < kMoleculeCount; ++i) form.ChkBoxes[i]->setChecked(request.ticked[i]);
-  form.ComboBox1->setCurrentIndex(request.quantity == ScanQuantity::Intensities ? 0 : 1);
-  form.Edit1->setText(QString::fromStdString(writeFloat(request.lower)));
-  form.Edit2->setText(QString::fromStdString(writeFloat(request.upper)));
-  form.ActionList1Update();
-  form.ActionPlotSticksExecute();
-  form.ActionList1Update();
-  form.Chart1->resize(size);
-  form.Chart1->saveImage(QString::fromStdString(*out));
+  LineChart chart;
+  chart.resize(size);
+  defineLineListChart(chart);
+  LineListPlot plot(chart);
+  const PlotQuantity quantity = request.quantity == ScanQuantity::Intensities
+                                    ? PlotQuantity::Intensities
+                                    : PlotQuantity::Energies;
+  const ViewState before = refreshViewState({request.ticked, quantity, false, 0});
+  ScanRequest scaled = request;
+  scaled.scale = before.leftAxis->kFactor;
+  chart.setTickLabelHook([&scaled](const LineChart::TickLabel& tick) {
+    return lineListTickLabel(tick, scaled.scale);
+  });
+  plot.applyViewState(before);
+  const std::int64_t lines =
+      aboutFile<std::runtime_error>(path, [&] { return plot.plot(path, scaled); });
+  plot.applyViewState(refreshViewState({request.ticked, quantity, false, lines}));
+  // The image's name as the file system spells it.
+  aboutFile<ChartExportError>(
+      out, [&] { chart.saveImage(QFile::decodeName(QByteArray::fromStdString(out))); });
   return 0;
 }
 

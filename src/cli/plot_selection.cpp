@@ -1,6 +1,7 @@
 #include "plot_selection.h"
 
 #include "linelist/number_text.h"
+#include "tool_errors.h"
 
 namespace nelvo::cli {
 
@@ -27,8 +28,10 @@ MoleculeSelection parseMolecules(const std::string& list) {
   return ticked;
 }
 
+constexpr const char* kAllFields = "all";
+
 ScanQuantity parseQuantity(const std::string& name) {
-  if (name == "intensities") return ScanQuantity::Intensities;
+  if (name == "intensities" || name == kAllFields) return ScanQuantity::Intensities;
   if (name == "energies") return ScanQuantity::Energies;
   throw UsageError("unknown quantity '" + name + "' (use intensities or energies)");
 }
@@ -50,11 +53,16 @@ ScanRequest selectionFromCommandLine(const CommandLine& line, const std::string&
   if (to) request.upper = readFloat(*to);
   if (!from || !to) {
     LineListRange range;
-    readRange(path, range);
+    aboutFile(path, [&] { readRange(path, range); });
     if (!from) request.lower = range.nu1;
     if (!to) request.upper = range.nu2;
   }
   return request;
+}
+
+bool wantsAllFields(const CommandLine& line) {
+  const std::string* quantity = line.value("--quantity");
+  return quantity && *quantity == kAllFields;
 }
 
 }  // namespace nelvo::cli

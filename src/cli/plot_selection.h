@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,15 +9,16 @@
 
 namespace nelvo::cli {
 
-// The options that choose what a plot shows, shared by the commands that scan.
-inline const std::vector<std::string> kSelectionOptions = {"--from", "--to", "--molecules",
-                                                           "--quantity"};
-
 // What to scan in the line list at path: the bounds (the file's range, read
 // only when a bound is not given), the molecules (all
 // three unless given; an empty list ticks none) and the quantity (intensities
-// unless given). Bounds are read with the range fields' strict number rules
-// (ConversionError); an unknown molecule or quantity is a UsageError.
+// unless given; "all" scans as intensities, see wantsAllFields). Bounds are read
+// with the range fields' strict number rules (ConversionError); an error
+// reading the file's range is a FileNamedError; an unknown molecule or quantity
+// is a UsageError.
 ScanRequest selectionFromCommandLine(const CommandLine& line, const std::string& path);
+
+// Whether every field of each line is asked for (--quantity all).
+bool wantsAllFields(const CommandLine& line);
 
 }  // namespace nelvo::cli

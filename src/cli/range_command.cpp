@@ -4,14 +4,14 @@
 #include "commands.h"
 #include "linelist/line_list.h"
 #include "linelist/number_text.h"
+#include "tool_errors.h"
 
 namespace nelvo::cli {
 
-int runRange(const std::vector<std::string>& words) {
-  const CommandLine line = parseCommandLine(words, {}, {});
-  if (line.positional.size() != 1) throw UsageError("range takes one FILE");
+int runRange(const CommandLine& line) {
+  const std::string& path = line.positional.at(0);
   LineListRange range;
-  readRange(line.positional[0], range);
+  aboutFile(path, [&] { readRange(path, range); });
   std::printf("%s %s %lld\n", writeFloat(range.nu1).c_str(), writeFloat(range.nu2).c_str(),
               static_cast<long long>(range.countLines));
   return 0;

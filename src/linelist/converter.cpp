@@ -1,17 +1,17 @@
 #include "converter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <memory>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "errors.h"
+#include "output_file.h"
+#include "record_check.h"
+#include "record_file.h"
 #include "record_format.h"
 
 namespace nelvo {
@@ -19,106 +19,32 @@ namespace nelvo {
 namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20;
-
-// Source columns kept: 1-38 and 124-129 (1-based); the line must reach position 129.
-constexpr std::size_t kHeadLength = 38;
-constexpr std::size_t kTailFirst = 124;
-constexpr std::size_t kMinLineLength = 129;
 constexpr char kEndOfInput = 26;  // Ctrl-Z
+// The longest line a form reads; kept of the first line, to detect its form and
+// quote it in an error.
+constexpr std::size_t kFirstLineKept = 160;
 
-static_assert(kHeadLength + (kMinLineLength - kTailFirst + 1) + 2 == record::kLength);
-
-// A file descriptor closed on every path.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) noexcept : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-
-  int get() const noexcept { return fd_; }
-  // Closes quietly, as on a failure path.
-  void reset() noexcept {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  // Closes now and reports close()'s failure, which for a written file may be
-  // the first sign of a failed write.
-  void close() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) throw FileError::fromErrno(errno);
-  }
-
- private:
-  int fd_;
-};
-
-// The temporary output next to the target; removed unless committed.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& target) : fd_(create(target, path_)) {}
-  ~TemporaryFile() {
-    if (!committed_) {
-      fd_.reset();
-      ::unlink(path_.c_str());
-    }
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  int fd() const noexcept { return fd_.get(); }
-
-  void commitAs(const std::string& target) {
-    fd_.close();
-    if (::rename(path_.c_str(), target.c_str()) != 0) throw FileError::fromErrno(errno);
-    committed_ = true;
-  }
-
- private:
-  // O_EXCL with an unused name; unlike mkstemp this keeps the ordinary
-  // permissions (0666 less the umask) that the renamed target should have.
-  static int create(const std::string& target, std::string& path) {
-    for (unsigned attempt = 0;; ++attempt) {
-      path = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd >= 0) return fd;
-      if (errno != EEXIST || attempt == 100) throw FileError::fromErrno(errno);
-    }
-  }
-
-  std::string path_;  // before fd_: create() fills it
-  Descriptor fd_;
-  bool committed_ = false;
-};
-
-void writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throw FileError::fromErrno(errno);
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
-
-// Assembles source lines, keeping only their first 129 characters, and writes
-// the record of every line long enough through a large buffer.
+// Assembles source lines, keeping only the characters their form reads, and
+// writes the record of every line that gives one through a large buffer.
 class RecordWriter {
  public:
-  explicit RecordWriter(int fd) : fd_(fd), buffer_(new char[kBlockSize]) {}
+  RecordWriter(OutputFile& output, SourceForm form)
+      : output_(output),
+        buffer_(std::make_unique_for_overwrite<char[]>(RecordCheck::kPadding + kBlockSize)),
+        form_(form),
+        needed_(form == SourceForm::Columns160 ? kColumns160MinLength : kFullWidthMinLength) {
+    std::memset(buffer_.get(), ' ', RecordCheck::kPadding);
+    count_.form = form;
+  }
 
   // A whole line that holds neither LF nor Ctrl-Z. The usual line, long enough
-  // and without a CR among its first 129 characters, is written straight from
-  // the source block; any other goes through append().
+  // and without a CR among the characters its form reads, is converted straight
+  // from the source block; any other goes through append().
   void addLine(const char* first, const char* last) {
-    if (!started_ && static_cast<std::size_t>(last - first) >= kMinLineLength &&
-        std::memchr(first, '\r', kMinLineLength) == nullptr) {
-      writeRecord(first);
+    if (!started_ && static_cast<std::size_t>(last - first) >= needed_ &&
+        std::memchr(first, '\r', needed_) == nullptr) {
+      ++lineNumber_;
+      convert(first);
       return;
     }
     append(first, last);
@@ -129,8 +55,8 @@ class RecordWriter {
   // it are dropped.
   void append(const char* first, const char* last) {
     started_ = true;
-    while (first != last && length_ < kMinLineLength) {
-      const std::size_t room = kMinLineLength - length_;
+    while (first != last && length_ < needed_) {
+      const std::size_t room = needed_ - length_;
       const std::size_t available = static_cast<std::size_t>(last - first);
       const std::size_t take = available < room ? available : room;
       const void* cr = std::memchr(first, '\r', take);
@@ -145,8 +71,9 @@ class RecordWriter {
   // Ends the current line, if one was started.
   void endLine() {
     if (!started_) return;
-    if (length_ >= kMinLineLength) {
-      writeRecord(line_);
+    ++lineNumber_;
+    if (length_ >= needed_) {
+      convert(line_);
     } else {
       ++count_.skipped;
     }
@@ -154,58 +81,128 @@ class RecordWriter {
     started_ = false;
   }
 
+  // Checks the record made last, keeping it when it reads back; returns whether it was kept.
+  bool settle() noexcept {
+    if (!pending_) return true;
+    pending_ = false;
+    if (!check_.readsBack(records() + size_)) {
+      skipUnreadable(pendingLine_);
+      return false;
+    }
+    size_ += record::kLength;
+    ++count_.converted;
+    return true;
+  }
+
+  // Writes every record made so far, checked.
   void flush() {
-    writeAll(fd_, buffer_.get(), size_);
+    settle();
+    output_.write(records(), size_);
     size_ = 0;
   }
 
+  // The counts; complete after settle() or flush().
   const ConversionCount& count() const noexcept { return count_; }
 
  private:
-  // The record of a line whose first 129 characters start at line.
-  void writeRecord(const char* line) {
-    if (size_ + record::kLength > kBlockSize) flush();
-    char* out = buffer_.get() + size_;
-    std::memcpy(out, line, kHeadLength);
-    out[record::kExponentLetter - 1] = 'E';
-    std::memcpy(out + kHeadLength, line + kTailFirst - 1, kMinLineLength - kTailFirst + 1);
-    out[record::kLength - 2] = '\r';
-    out[record::kLength - 1] = '\n';
-    size_ += record::kLength;
-    ++count_.converted;
+  char* records() const noexcept { return buffer_.get() + RecordCheck::kPadding; }
+
+  // Converts the line whose first needed_ characters start at line. Its record
+  // is checked only when the next record has been made (or at settle()): read
+  // back at once, the bytes just stored would stall the loads that check them.
+  void convert(const char* line) {
+    if (size_ + 2 * record::kLength > kBlockSize) flush();
+    char* const record = records() + size_ + (pending_ ? record::kLength : 0);
+    if (form_ == SourceForm::Columns160) {
+      int molecule = 0;
+      switch (columns160Record(line, record, molecule)) {
+        case LineOutcome::Record:
+          break;
+        case LineOutcome::OtherMolecule:
+          ++count_.otherMolecules[static_cast<std::size_t>(molecule)];
+          return;
+        case LineOutcome::Unreadable:
+          skipUnreadable(lineNumber_);
+          return;
+      }
+    } else {
+      fullWidthRecord(line, record);
+    }
+    if (pending_ && !settle()) std::memcpy(records() + size_, record, record::kLength);
+    pending_ = true;
+    pendingLine_ = lineNumber_;
   }
 
-  int fd_;
+  void skipUnreadable(std::int64_t line) noexcept {
+    if (count_.unreadable++ == 0 || line < count_.firstUnreadableLine) {
+      count_.firstUnreadableLine = line;
+    }
+  }
+
+  OutputFile& output_;
+  // kPadding bytes that the field readers may load, then the records.
   std::unique_ptr<char[]> buffer_;
   std::size_t size_ = 0;
-  char line_[kMinLineLength];
+  SourceForm form_;
+  std::size_t needed_;
+  RecordCheck check_;
+  char line_[kFullWidthMinLength];
   std::size_t length_ = 0;
   bool started_ = false;
+  std::int64_t lineNumber_ = 0;
+  bool pending_ = false;  // a record after the size_ bytes waits for its check
+  std::int64_t pendingLine_ = 0;
   ConversionCount count_;
 };
 
+static_assert(kColumns160MinLength <= kFullWidthMinLength);
+
+// The first line of block (up to kFirstLineKept characters, CRs dropped) and
+// whether the source has a line at all.
+struct FirstLine {
+  char text[kFirstLineKept];
+  std::size_t length = 0;
+  bool exists = false;
+
+  std::string_view view() const noexcept { return {text, length}; }
+};
+
+FirstLine firstLineOf(const char* block, std::size_t size) noexcept {
+  FirstLine line;
+  line.exists = size > 0 && block[0] != kEndOfInput;
+  for (std::size_t i = 0; i < size && line.length < kFirstLineKept; ++i) {
+    const char c = block[i];
+    if (c == '\n' || c == kEndOfInput) break;
+    if (c != '\r') line.text[line.length++] = c;
+  }
+  return line;
+}
+
 }  // namespace
 
-ConversionCount convertFullWidth(const std::string& source, const std::string& target) {
-  Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0) throw FileError::fromErrno(errno);
+ConversionCount convertLineList(const std::string& source, const std::string& target,
+                                SourceForm form) {
+  const RecordFile in(source);
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0 &&
+      FileIdentity{existing.st_dev, existing.st_ino} == in.identity()) {
+    throw FileError::sameFile(target);
+  }
 
-  TemporaryFile output(target);
-  RecordWriter writer(output.fd());
-  std::vector<char> block(kBlockSize);
+  OutputFile output(target);
+  const auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
+  std::size_t got = in.readAt(0, block.get(), kBlockSize);
+  const FirstLine first = firstLineOf(block.get(), got);
+  if (form == SourceForm::Detect) form = detectSourceForm(first.view());
+  RecordWriter writer(output, form);
 
+  std::int64_t offset = 0;
   bool ended = false;
-  while (!ended) {
-    const ssize_t got = ::read(in.get(), block.data(), block.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw FileError::fromErrno(errno);
-    }
-    if (got == 0) break;
-
-    const char* p = block.data();
+  while (got > 0) {
+    offset += static_cast<std::int64_t>(got);
+    const char* p = block.get();
     const char* last = p + got;
-    if (const void* stop = std::memchr(p, kEndOfInput, static_cast<std::size_t>(got))) {
+    if (const void* stop = std::memchr(p, kEndOfInput, got)) {
       last = static_cast<const char*>(stop);
       ended = true;
     }
@@ -219,19 +216,23 @@ ConversionCount convertFullWidth(const std::string& source, const std::string& t
       writer.addLine(p, lineEnd);
       p = lineEnd + 1;
     }
+    if (ended) break;
+    got = in.readAt(offset, block.get(), kBlockSize);
   }
   writer.endLine();  // a last line without a line end
+  writer.settle();
+
+  const ConversionCount& count = writer.count();
+  if (first.exists && count.converted == 0 && count.otherMoleculeLines() == 0) {
+    throw ConversionError::notALineList(source, first.view());
+  }
   writer.flush();
-  output.commitAs(target);
-  return writer.count();
+  output.commit();
+  return count;
 }
 
-std::string conversionMessage(std::int64_t converted) {
-  return std::to_string(converted) + " lines have been converted.";
-}
-
-std::string skippedLinesMessage(std::int64_t skipped) {
-  return std::to_string(skipped) + " lines shorter than 129 characters were skipped.";
+ConversionCount convertFullWidth(const std::string& source, const std::string& target) {
+  return convertLineList(source, target, SourceForm::FullWidth);
 }
 
 }  // namespace nelvo

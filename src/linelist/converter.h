@@ -1,29 +1,38 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "conversion_report.h"
+#include "source_form.h"
 
 namespace nelvo {
 
-struct ConversionCount {
-  std::int64_t converted = 0;  // records written
-  std::int64_t skipped = 0;    // source lines shorter than 129 characters, not written
-};
+// Converts the line list at source, in the given form (by default the one its
+// first line shows, see detectSourceForm), into the reduced line list at target.
+//
+// Source lines: a line ends at LF or CR LF; a CR not followed by LF is dropped;
+// byte 26 (Ctrl-Z) ends the input; a last line without a line end counts. Bytes
+// are copied as they are.
+//
+// Each line long enough for its form (kFullWidthMinLength, kColumns160MinLength)
+// gives one record (fullWidthRecord, columns160Record), written only when it
+// reads back through the scans' number rules (RecordCheck); the lines that give
+// no record are counted by reason in the result. Records keep the source's order.
+//
+// Throws, writing nothing and leaving an earlier target as it was:
+//  - FileError "'SOURCE' is not a regular file" for a FIFO, device, pipe, ...;
+//  - FileError "'TARGET' is the source file itself" when target is the source
+//    (same device and inode), before anything is written;
+//  - ConversionError "'SOURCE' is neither a full-width nor a 160-column line
+//    list (line 1: ...)" when the source has lines but none converts and none
+//    belongs to another molecule (an empty source gives an empty target);
+//  - FileError for a failed read or write.
+// The output goes through an OutputFile (see output_file.h). Both files are
+// closed on every path. Streams in blocks: no allocation per line.
+ConversionCount convertLineList(const std::string& source, const std::string& target,
+                                SourceForm form = SourceForm::Detect);
 
-// Converts the full-width line list at source into the reduced line list at
-// target. Each source line of at least 129 characters becomes one record:
-// positions 1-38 and 124-129, position 20 set to 'E', ended by CR LF. A line
-// ends at LF or CR LF; a CR not followed by LF is dropped; byte 26 (Ctrl-Z) ends
-// the input; a last line without a line end counts. Bytes are copied as they are.
-// The output is written to a temporary file next to target and renamed over it
-// only when the whole conversion succeeded, so a failure leaves an earlier
-// target untouched. Throws FileError; both files are closed on every path.
+// convertLineList in the full-width form.
 ConversionCount convertFullWidth(const std::string& source, const std::string& target);
-
-// "N lines have been converted."
-std::string conversionMessage(std::int64_t converted);
-
-// "N lines shorter than 129 characters were skipped."
-std::string skippedLinesMessage(std::int64_t skipped);
 
 }  // namespace nelvo

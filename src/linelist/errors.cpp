@@ -6,10 +6,10 @@ namespace nelvo {
 
 namespace {
 
-// The offending text as it stands, except that a NUL byte, which would end the
-// message where it is shown, is written "\0".
-std::string quoted(std::string_view text) {
-  std::string result = "'";
+// The text as it stands, except that a NUL byte, which would end the message
+// where it is shown, is written "\0".
+std::string escaped(std::string_view text) {
+  std::string result;
   for (const char c : text) {
     if (c == '\0') {
       result += "\\0";
@@ -17,7 +17,11 @@ std::string quoted(std::string_view text) {
       result += c;
     }
   }
-  return result + "'";
+  return result;
+}
+
+std::string quoted(std::string_view text) {
+  return "'" + escaped(text) + "'";
 }
 
 }  // namespace
@@ -30,6 +34,14 @@ ConversionError ConversionError::notAnInteger(std::string_view text) {
   return ConversionError(quoted(text) + " is not a valid integer value");
 }
 
+ConversionError ConversionError::notALineList(std::string_view name, std::string_view firstLine) {
+  constexpr std::size_t kQuotedLength = 80;
+  std::string line = escaped(firstLine.substr(0, kQuotedLength));
+  if (firstLine.size() > kQuotedLength) line += "...";
+  return ConversionError(
+      quoted(name) + " is neither a full-width nor a 160-column line list (line 1: " + line + ")");
+}
+
 FileError FileError::fromErrno(int errnoValue) {
   return FileError(errnoValue, systemErrorMessage(errnoValue));
 }
@@ -40,6 +52,14 @@ FileError FileError::readBeyondEnd() {
 
 FileError FileError::seekBeforeStart() {
   return FileError(kSeekBeforeStart, "I/O error " + std::to_string(kSeekBeforeStart));
+}
+
+FileError FileError::notRegularFile(std::string_view path) {
+  return FileError(kNotRegularFile, quoted(path) + " is not a regular file");
+}
+
+FileError FileError::sameFile(std::string_view target) {
+  return FileError(kSameFile, quoted(target) + " is the source file itself");
 }
 
 std::string systemErrorMessage(int errnoValue) {

@@ -25,6 +25,11 @@ class ConversionError : public Error {
   static ConversionError notAFloat(std::string_view text);
   // "'TEXT' is not a valid integer value", TEXT as above.
   static ConversionError notAnInteger(std::string_view text);
+  // "'NAME' is neither a full-width nor a 160-column line list (line 1: LINE)":
+  // a converter source none of whose lines converts. LINE is the first line
+  // without its line end, cut to its first 80 bytes followed by "..." when
+  // longer; NUL bytes in NAME and LINE are written "\0".
+  static ConversionError notALineList(std::string_view name, std::string_view firstLine);
 };
 
 // A failed file operation. code() is the system's error number (errno) for a
@@ -34,6 +39,9 @@ class FileError : public Error {
  public:
   static constexpr int kReadBeyondEnd = 100;    // a read past the last whole record
   static constexpr int kSeekBeforeStart = 131;  // positioning before the first record
+  // Codes of the program's own refusals, above every errno value.
+  static constexpr int kNotRegularFile = 1001;  // a FIFO, a device, a socket, ...
+  static constexpr int kSameFile = 1002;        // a conversion onto its own source
 
   const char* kind() const noexcept override { return "FileError"; }
   int code() const noexcept { return code_; }
@@ -44,6 +52,12 @@ class FileError : public Error {
   static FileError readBeyondEnd();
   // "I/O error 131": a record before the first one was asked for.
   static FileError seekBeforeStart();
+  // "'PATH' is not a regular file": a FIFO, device or socket where a file is
+  // read or written. PATH is the name as the caller gave it, NULs as "\0".
+  static FileError notRegularFile(std::string_view path);
+  // "'TARGET' is the source file itself": an output that is the same file
+  // (same device and inode) as the input it would be made from.
+  static FileError sameFile(std::string_view target);
 
  private:
   FileError(int code, const std::string& message) : Error(message), code_(code) {}

@@ -227,6 +227,14 @@ class FixedPointFieldReader {
     return true;
   }
 
+  // True when the field has the shape read() takes, so that the general reader
+  // takes it too; the value is not made. False says nothing.
+  [[gnu::always_inline]] bool accepts(const char* fieldEnd) noexcept {
+    const __m128i bytes = detail::load16(fieldEnd - 16);
+    __m128i values;
+    return detail::matchLayout(layout_, bytes, values) || learn(bytes, values);
+  }
+
  private:
   static_assert(kFieldLength >= 1 && kFieldLength <= 15);
   static constexpr unsigned kField = 0xFFFFu & ~((1u << (16 - kFieldLength)) - 1);
@@ -279,6 +287,18 @@ class ScientificFieldReader {
                            layout_.scale + (layout_.negative ? -exponent : exponent), value);
   }
 
+  // True when the field has the shape read() takes and a value the general
+  // reader takes too (an exponent of at most two digits cannot overflow, a
+  // negative one at most underflows to 0); the value is not made. False says
+  // nothing.
+  [[gnu::always_inline]] bool accepts(const char* fieldEnd) noexcept {
+    const char* const first = fieldEnd - 16;
+    const __m128i bytes = detail::load16(first);
+    __m128i values;
+    if (!detail::matchLayout(layout_, bytes, values) && !learn(first, bytes, values)) return false;
+    return layout_.exponentDigits < 3 || layout_.negative;
+  }
+
  private:
   static_assert(kFieldLength >= 3 && kFieldLength <= 15);
   static constexpr unsigned kField = 0xFFFFu & ~((1u << (16 - kFieldLength)) - 1);
@@ -306,6 +326,7 @@ class FixedPointFieldReader {
  public:
   static constexpr std::size_t kLength = kFieldLength;
   bool read(const char*, double&) noexcept { return false; }
+  bool accepts(const char*) noexcept { return false; }
 };
 
 template <int kFieldLength>
@@ -313,6 +334,7 @@ class ScientificFieldReader {
  public:
   static constexpr std::size_t kLength = kFieldLength;
   bool read(const char*, double&) noexcept { return false; }
+  bool accepts(const char*) noexcept { return false; }
 };
 
 #endif

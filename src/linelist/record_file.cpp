@@ -10,14 +10,21 @@
 
 namespace nelvo {
 
-RecordFile::RecordFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+RecordFile::RecordFile(const std::string& path)
+    : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
   if (fd_ < 0) throw FileError::fromErrno(errno);
   struct stat info {};
-  if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
-    const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+  const bool known = ::fstat(fd_, &info) == 0;
+  const int statError = errno;
+  if (!known || !S_ISREG(info.st_mode)) {
     ::close(fd_);
-    throw FileError::fromErrno(error);
+    if (!known) throw FileError::fromErrno(statError);
+    if (S_ISDIR(info.st_mode)) throw FileError::fromErrno(EISDIR);
+    throw FileError::notRegularFile(path);
   }
+  // Reads of a regular file never block; clearing the flag keeps them plain.
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  identity_ = {info.st_dev, info.st_ino};
 }
 
 RecordFile::~RecordFile() {

@@ -1,17 +1,30 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace nelvo {
 
-// A file opened read-only for the duration of one operation; closed by the
-// destructor on every path. Offsets and sizes are 64-bit.
+// Which file an open descriptor or a path names: equal identities are the same
+// file, whatever names lead to it (hard links, symlinks, "./").
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// A regular file opened read-only for the duration of one operation; closed by
+// the destructor on every path. Offsets and sizes are 64-bit.
 class RecordFile {
  public:
-  // Throws FileError: a missing file is "The specified file was not found", a
-  // folder or an unreadable file "File access denied".
+  // Opens without blocking (a FIFO with no writer, a device) and checks what was
+  // opened before anything is read. Throws FileError: a missing file is "The
+  // specified file was not found", a folder or an unreadable file "File access
+  // denied", anything else that is not a regular file (FIFO, pipe, device,
+  // socket) "'PATH' is not a regular file".
   explicit RecordFile(const std::string& path);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
@@ -19,6 +32,9 @@ class RecordFile {
 
   // The size in bytes as it is now.
   std::int64_t size() const;
+
+  // The file's device and inode.
+  FileIdentity identity() const noexcept { return identity_; }
 
   // Reads up to length bytes at offset; returns how many were read, fewer only
   // at the end of the file. Throws FileError on a read error.
@@ -29,6 +45,7 @@ class RecordFile {
 
  private:
   int fd_;
+  FileIdentity identity_;
 };
 
 }  // namespace nelvo

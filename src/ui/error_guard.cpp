@@ -1,12 +1,13 @@
 #include "error_guard.h"
 
+#include "qt_text.h"
 #include "viewer/messages.h"
 
 namespace nelvo {
 
 void showErrorBox(UserPrompts& prompts, const std::exception& error) noexcept {
   try {
-    prompts.showError(QString::fromStdString(errorBoxText(error.what())));
+    prompts.showError(fromBytes(errorBoxText(error.what())));
   } catch (...) {
     // Nothing sensible is left to do when the error box itself fails.
   }

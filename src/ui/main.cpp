@@ -1,13 +1,36 @@
-// nelvo-viewer [FILE]: the line-list viewer. Without FILE it asks for a line list.
+// nelvo-viewer [--help] [--version] [FILE]: the line-list viewer. Without FILE
+// it asks for a line list.
+#include <cerrno>
+#include <cstdio>
+
+#include "linelist/errors.h"
 #include "startup.h"
 #include "viewer_application.h"
 #include "widget_prompts.h"
 
+namespace {
+
+// Prints the text of a command line that ends the viewer at once; output that
+// cannot be written fails with status 1.
+int endWithoutWindow(const nelvo::ViewerCommandLine& commandLine) {
+  std::fputs(commandLine.error.c_str(), stderr);
+  std::fputs(commandLine.output.c_str(), stdout);
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "nelvo-viewer: standard output: %s\n",
+                 nelvo::systemErrorMessage(errno != 0 ? errno : EIO).c_str());
+    return 1;
+  }
+  return *commandLine.exitStatus;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  // The path as the file system spells it, whatever its bytes.
-  std::optional<std::string> lineListFile;
-  if (argc > 1) lineListFile = argv[1];
   nelvo::WidgetPrompts prompts;
+  // Takes Qt's own options out of argv before the viewer reads its own.
   nelvo::ViewerApplication application(argc, argv, prompts);
-  return nelvo::runViewer(application, prompts, std::move(lineListFile));
+  nelvo::ViewerCommandLine commandLine = nelvo::readViewerCommandLine(argc, argv);
+  if (commandLine.exitStatus) return endWithoutWindow(commandLine);
+  return nelvo::runViewer(application, prompts, std::move(commandLine.lineListFile));
 }

@@ -11,8 +11,6 @@
 #include "linelist/number_text.h"
 #include "linelist/record_file.h"
 #include "qt_text.h"
-#include "viewer/axis_label.h"
-#include "viewer/chart_title.h"
 #include "viewer/legend_toggle.h"
 #include "viewer/messages.h"
 #include "viewer/molecule_colors.h"
@@ -38,20 +36,6 @@ MoleculeSelection tickedMolecules(const std::array<QCheckBox*, kMoleculeCount>& 
   return ticked;
 }
 
-// Delivers scanned lines straight into the chart's series of their molecule.
-class SeriesSink : public PointSink {
- public:
-  SeriesSink(LineChart& chart, const std::array<int, kMoleculeCount>& series)
-      : chart_(chart), series_(series) {}
-  void addPoint(int molecule, double x, double y) override {
-    chart_.addPoint(series_[molecule - 1], x, y);
-  }
-
- private:
-  LineChart& chart_;
-  const std::array<int, kMoleculeCount>& series_;
-};
-
 // The busy cursor for as long as it lives.
 class WaitCursor {
  public:
@@ -66,6 +50,7 @@ class WaitCursor {
 TForm1::TForm1(UserPrompts& prompts, std::optional<std::string> lineListFile, QWidget* parent)
     : QWidget(parent), prompts_(prompts), lineListFile_(std::move(lineListFile)) {
   setObjectName(QStringLiteral("Form1"));
+  prompts_.setWindow(this);
   setWindowTitle(fromStd(kWindowCaption));
   resize(kClientWidth, kClientHeight);
 
@@ -124,7 +109,7 @@ void TForm1::connectHandlers() {
 
 void TForm1::FormCreate() {
   countMol = kMoleculeCount;
-  KFactor = 1e25;
+  KFactor = kIntensityFactor;
   bZoom = false;
   SpecifyAllCheckBoxes();
   OpenDataBase();
@@ -132,11 +117,10 @@ void TForm1::FormCreate() {
 
 void TForm1::SpecifyAllCheckBoxes() {
   ChkBoxes = {H2O, CO2, O3};
-  for (int n = 0; n < countMol; ++n) {
-    Colors[n] = QColor::fromRgba(kMoleculeColors[n]);
-    BarSeries[n] = Chart1->addSeries(SeriesStyle::Sticks, Colors[n]);
-    DotSeries[n] = Chart1->addSeries(SeriesStyle::Points, Colors[n]);
-  }
+  for (int n = 0; n < countMol; ++n) Colors[n] = QColor::fromRgba(kMoleculeColors[n]);
+  plot_ = std::make_unique<LineListPlot>(*Chart1);
+  BarSeries = plot_->barSeries();
+  DotSeries = plot_->dotSeries();
 }
 
 UserPrompts::FileRequest TForm1::openDialogRequest() const {
@@ -183,26 +167,11 @@ void TForm1::ActionList1Update() {
   const ViewState state =
       refreshViewState({tickedMolecules(ChkBoxes), plotQuantity(ComboBox1), bZoom, countProcessed});
 
-  // The chart repaints by itself, and only when a setting really changes.
   btPlot->setVisible(state.showPlotButton);
   btUndoZoom->setVisible(state.showUndoZoom);
   countSelMol = state.countSelMol;
-  Chart1->setTitleVisible(state.showTitle);
-  for (int i = 0; i < countMol; ++i) {
-    const std::pair<int, const SeriesLegend&> legends[] = {{BarSeries[i], state.bars[i]},
-                                                           {DotSeries[i], state.dots[i]}};
-    for (const auto& [series, legend] : legends) {
-      if (legend.text) Chart1->setSeriesLegendText(series, fromStd(*legend.text));
-      Chart1->setSeriesListedInLegend(series, legend.listed);
-    }
-  }
-  Chart1->setLegendMaxRows(state.countSelMol);
-  if (state.leftAxis) {
-    Chart1->setLeftAxisLogarithmic(state.leftAxis->logarithmic);
-    Chart1->setAxisCaption(ChartAxisId::Left, fromStd(state.leftAxis->caption));
-    KFactor = state.leftAxis->kFactor;
-  }
-  Chart1->setZoomAllowed(state.zoomAllowed);
+  if (state.leftAxis) KFactor = state.leftAxis->kFactor;
+  plot_->applyViewState(state);
 }
 
 void TForm1::ActionPlotSticksExecute() {
@@ -221,46 +190,35 @@ void TForm1::ActionPlotSticksExecute() {
   WvMax = nu20;
   Chart1->setVisible(true);
   countProcessed = 0;
-  for (int i = 0; i < countMol; ++i) {
-    Chart1->clearSeries(BarSeries[i]);
-    Chart1->clearSeries(DotSeries[i]);
-  }
-  Chart1->setAxisAutomatic(ChartAxisId::Left, true, true);
-
+  const ScanQuantity scanned =
+      quantity == PlotQuantity::Intensities ? ScanQuantity::Intensities : ScanQuantity::Energies;
   std::int64_t n = 0;
-  try {
+  {
     // A scan of tens of millions of lines takes a second or two.
     const WaitCursor busy;
-    n = quantity == PlotQuantity::Intensities ? PlotSticks(nu10, nu20) : PlotLevels(nu10, nu20);
-  } catch (...) {
-    Chart1->replot();  // the points added before the failure stay shown
-    throw;
+    n = plot_->plot(gsFname, scanRequest(nu10, nu20, scanned));
   }
-  Chart1->setTitleLine(0, fromStd(plotTitle(quantity)));
-  Chart1->setTitleLine(1, fromStd(UpdateChartTitle(tickedMolecules(ChkBoxes), n)));
   countProcessed = n;
   btPlot->setVisible(false);
   btSave->setVisible(true);
-  Chart1->replot();
 }
 
-std::int64_t TForm1::scan(double nu10, double nu20, bool intensities) {
+ScanRequest TForm1::scanRequest(double nu10, double nu20, ScanQuantity quantity) const {
   ScanRequest request;
   request.lower = nu10;
   request.upper = nu20;
-  request.quantity = intensities ? ScanQuantity::Intensities : ScanQuantity::Energies;
+  request.quantity = quantity;
   request.ticked = tickedMolecules(ChkBoxes);
   request.scale = KFactor;
-  SeriesSink sink(*Chart1, intensities ? BarSeries : DotSeries);
-  return scanLines(gsFname, request, sink);
+  return request;
 }
 
 std::int64_t TForm1::PlotSticks(double nu10, double nu20) {
-  return scan(nu10, nu20, true);
+  return plot_->scanIntoSeries(gsFname, scanRequest(nu10, nu20, ScanQuantity::Intensities));
 }
 
 std::int64_t TForm1::PlotLevels(double nu10, double nu20) {
-  return scan(nu10, nu20, false);
+  return plot_->scanIntoSeries(gsFname, scanRequest(nu10, nu20, ScanQuantity::Energies));
 }
 
 void TForm1::writeRangeFieldsFromBottomAxis() {
@@ -288,8 +246,11 @@ void TForm1::btUndoZoomClick() {
 }
 
 QString TForm1::Chart1GetAxisLabel(ChartAxisId axis, const QString& labelText) const {
-  const std::string text = labelText.toStdString();
-  return fromStd(axis == ChartAxisId::Left ? leftAxisLabel(text, KFactor) : bottomAxisLabel(text));
+  return lineListAxisLabel(axis, labelText, KFactor);
+}
+
+QString TForm1::Chart1GetAxisLabel(const LineChart::TickLabel& tick) const {
+  return lineListTickLabel(tick, KFactor);
 }
 
 void TForm1::Chart1ClickLegend(int item) {

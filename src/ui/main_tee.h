@@ -5,17 +5,22 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "chart/line_chart.h"
+#include "line_list_plot.h"
 #include "linelist/molecule.h"
 #include "slide_drawer.h"
+#include "status_panel.h"
 #include "user_prompts.h"
+#include "viewer_state.h"
 
 namespace nelvo {
 
@@ -23,7 +28,7 @@ namespace nelvo {
 // opens the line list. Every handler reads the widgets, calls the core or the
 // viewer's rules, and writes the widgets; the handlers connected to controls run
 // through runGuarded, so an error ends in the "Error" box and the viewer goes on.
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public ViewerState {
   Q_OBJECT
 
  public:
@@ -52,48 +57,46 @@ class TForm1 : public QWidget {
   void Chart1UndoZoom();
   void btUndoZoomClick();
   QString Chart1GetAxisLabel(ChartAxisId axis, const QString& labelText) const;
+  // The label of a tick the chart draws, made from its value (any locale).
+  QString Chart1GetAxisLabel(const LineChart::TickLabel& tick) const;
   void Chart1ClickLegend(int item);
   void btSaveClick();
   void btOpenClick();
   void SpeedButton2Click();
 
-  // The viewer state.
-  double nu1 = 0.0;  // wavenumbers (cm-1) of the first and last record
-  double nu2 = 0.0;
-  std::string gsFname;  // the open line list, its path as the file system spells it
-  std::int64_t countLines = 0;
-  std::int64_t countProcessed = 0;  // lines plotted by the last plot command
-  int countMol = kMoleculeCount;
-  int countSelMol = 0;
-  double KFactor = 1e25;  // scale of plotted values: 1e25 intensities, 1 energies
-  double WvMin = 0.0;     // range of the last plot command, restored by undo zoom
-  double WvMax = 0.0;
-  bool bZoom = false;
+  // The molecules' check boxes, chart series indices and colours, by molecule
+  // number - 1.
   std::array<QCheckBox*, kMoleculeCount> ChkBoxes{};
-  std::array<int, kMoleculeCount> BarSeries{};  // chart series indices by molecule
+  std::array<int, kMoleculeCount> BarSeries{};
   std::array<int, kMoleculeCount> DotSeries{};
   std::array<QColor, kMoleculeCount> Colors{};
 
   // The controls, named as in the window definition.
-  QToolButton* MasterButton = nullptr;
-  QLabel* Label1 = nullptr;
-  QLineEdit* Edit1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLineEdit* Edit2 = nullptr;
-  QToolButton* SpeedButton2 = nullptr;
-  QComboBox* ComboBox1 = nullptr;
-  QToolButton* btPlot = nullptr;
-  LineChart* Chart1 = nullptr;
-  QToolButton* btUndoZoom = nullptr;
-  QToolButton* btOpen = nullptr;
-  QToolButton* btSave = nullptr;
-  SlideDrawer* MultiView1 = nullptr;
-  QLabel* Label3 = nullptr;
-  QCheckBox* H2O = nullptr;
+  QToolButton* MasterButton = nullptr;  // opens and closes the drawer
+  QLabel* Label1 = nullptr;             // "Lower wvn:"
+  QLineEdit* Edit1 = nullptr;           // lower wavenumber the next plot reads
+  QLabel* Label2 = nullptr;             // "Upper wvn:"
+  QLineEdit* Edit2 = nullptr;           // upper wavenumber the next plot reads
+  QToolButton* SpeedButton2 = nullptr;  // the converter, hidden
+  QComboBox* ComboBox1 = nullptr;       // plot quantity: item index of PlotQuantity
+  QToolButton* btPlot = nullptr;        // runs ActionPlotSticks; shown while a molecule is ticked
+  LineChart* Chart1 = nullptr;          // the plot: six series, title, legend, axes
+  QToolButton* btUndoZoom = nullptr;    // shown while bZoom
+  QToolButton* btOpen = nullptr;        // another database: only a message
+  QToolButton* btSave = nullptr;        // saves the chart; shown from the first plot on
+  SlideDrawer* MultiView1 = nullptr;    // the drawer holding the molecule boxes
+  QLabel* Label3 = nullptr;             // "Select molecules:"
+  QCheckBox* H2O = nullptr;             // ticked molecules, also in ChkBoxes
   QCheckBox* CO2 = nullptr;
   QCheckBox* O3 = nullptr;
-  QAction* ActionPlotSticks = nullptr;
-  QTimer* ActionList1 = nullptr;  // drives ActionList1Update every 100 ms between events
+  // Added to the window definition: the intensity axis's lower edge (drawer),
+  // and the read-outs and notices (bottom tool bar's middle).
+  QLabel* AxisEdgeLabel = nullptr;
+  QRadioButton* AxisEdgeFixed = nullptr;    // 1E-25 cm/molecule, the default
+  QRadioButton* AxisEdgeWeakest = nullptr;  // the weakest plotted line
+  StatusPanel* Status = nullptr;
+  QAction* ActionPlotSticks = nullptr;  // the plot command; runs the refresh first
+  QTimer* ActionList1 = nullptr;        // drives ActionList1Update every 100 ms between events
 
  private:
   QWidget* createTopToolBar();
@@ -105,9 +108,10 @@ class TForm1 : public QWidget {
   void connectGuarded(QToolButton* button, Handler handler);
   void showMessage(const QString& text);
   void writeRangeFieldsFromBottomAxis();
-  std::int64_t scan(double nu10, double nu20, bool intensities);
+  ScanRequest scanRequest(double nu10, double nu20, ScanQuantity quantity) const;
   UserPrompts::FileRequest openDialogRequest() const;
 
+  std::unique_ptr<LineListPlot> plot_;  // the series and the plot procedure on Chart1
   UserPrompts& prompts_;
   std::optional<std::string> lineListFile_;
   QString openDialogFolder_;

@@ -2,12 +2,11 @@
 // drawer with their names, texts, places and sizes.
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QRadioButton>
 #include <QStyle>
 
 #include "main_tee.h"
 #include "qt_text.h"
-#include "viewer/chart_title.h"
-#include "viewer/view_refresh.h"
 
 namespace nelvo {
 
@@ -122,9 +121,11 @@ QWidget* TForm1::createBottomToolBar() {
       textButton(bar, "btSave", {150, kBottomBarHeight}, QStringLiteral("Save Chart"), "black");
   btSave->hide();
 
+  // The free middle holds the read-outs and notices.
+  Status = new StatusPanel(bar);
   row->addWidget(btUndoZoom);
   row->addWidget(btOpen);
-  row->addStretch(1);
+  row->addWidget(Status, 1);
   row->addWidget(btSave);
   return bar;
 }
@@ -133,15 +134,9 @@ void TForm1::createChart() {
   Chart1 = new LineChart(this);
   Chart1->setObjectName(QStringLiteral("Chart1"));
   Chart1->setMinimumSize(200, 150);
-  Chart1->setTitleLine(0, fromStd(kDatabaseTitle));
-  Chart1->setTitleLine(1, QString());
-  Chart1->setTitleVisible(false);
-  Chart1->setLegendTitle(QStringLiteral("Data:"));
-  Chart1->setAxisCaption(ChartAxisId::Bottom, QStringLiteral("Wavenumbers (cm-1)"));
-  Chart1->setAxisCaption(ChartAxisId::Left, fromStd(kIntensityCaption));
-  Chart1->setLeftAxisLogarithmic(true);
-  Chart1->setAxisLabelHook(
-      [this](ChartAxisId axis, const QString& text) { return Chart1GetAxisLabel(axis, text); });
+  defineLineListChart(*Chart1);
+  Chart1->setTickLabelHook(
+      [this](const LineChart::TickLabel& tick) { return Chart1GetAxisLabel(tick); });
 }
 
 void TForm1::createDrawer() {
@@ -159,6 +154,23 @@ void TForm1::createDrawer() {
   H2O = checkBox("H2O", 8, 57);
   CO2 = checkBox("CO2", 80, 65);
   O3 = checkBox("O3", 160, 49);
+
+  // Settings below the molecule boxes.
+  AxisEdgeLabel = new QLabel(QStringLiteral("Intensity axis starts at:"), MultiView1);
+  AxisEdgeLabel->setObjectName(QStringLiteral("AxisEdgeLabel"));
+  AxisEdgeLabel->setGeometry(8, 64, 234, 19);
+  const auto radioButton = [this](const char* name, const QString& text, int y) {
+    auto* button = new QRadioButton(text, MultiView1);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(QStringLiteral("Intensity axis starts at ") + text);
+    button->setGeometry(16, y, 226, 19);
+    return button;
+  };
+  AxisEdgeFixed = radioButton("AxisEdgeFixed", QStringLiteral("1E-25 cm/molecule"), 86);
+  AxisEdgeWeakest = radioButton("AxisEdgeWeakest", QStringLiteral("the weakest plotted line"), 108);
+  AxisEdgeFixed->setToolTip(
+      QStringLiteral("Weaker lines lie below the axis; the bottom bar counts them"));
+  AxisEdgeWeakest->setToolTip(QStringLiteral("Every plotted line is in view"));
 }
 
 }  // namespace nelvo

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "linelist/errors.h"
+#include "qt_text.h"
 #include "viewer/messages.h"
 
 namespace nelvo {
@@ -35,8 +36,8 @@ ViewerStart startViewer(UserPrompts& prompts, std::optional<std::string> lineLis
     return {std::move(window), 0};
   } catch (const std::exception& error) {
     const std::string program = QCoreApplication::applicationFilePath().toStdString();
-    prompts.showFatalError(QString::fromStdString(
-        fatalErrorText(errorKind(error), program, startupCodeAddress(), error.what())));
+    prompts.showFatalError(
+        fromBytes(fatalErrorText(errorKind(error), program, startupCodeAddress(), error.what())));
     return {nullptr, 1};
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 #include <optional>
 
 namespace nelvo {
@@ -17,6 +18,10 @@ class UserPrompts {
   };
 
   virtual ~UserPrompts() = default;
+
+  // The window the prompts and boxes belong to: they open over it and are modal
+  // to it. Until it is set, and once it is gone, they have no parent.
+  virtual void setWindow(QWidget* /*window*/) {}
 
   // The chosen path, or nothing when the user cancels. The file need not exist.
   virtual std::optional<QString> askOpenFile(const FileRequest& request) = 0;

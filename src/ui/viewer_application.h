@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QApplication>
+#include <optional>
+#include <string>
 
 #include "user_prompts.h"
 
 namespace nelvo {
 
-// The application object. Handlers guard themselves; this catches whatever
+// The application object. It names the program (application name, version,
+// desktop entry, window icon) and takes Qt's own options (-reverse, -platform,
+// ...) out of argc and argv. Handlers guard themselves; this catches whatever
 // escapes an event elsewhere (a paint, a framework callback) and shows it in the
 // "Error" box, so no exception ever crosses the event loop.
 class ViewerApplication : public QApplication {
@@ -17,5 +21,22 @@ class ViewerApplication : public QApplication {
  private:
   UserPrompts& prompts_;
 };
+
+// What the viewer's own command line asks for: nelvo-viewer [--help] [--version] [FILE].
+struct ViewerCommandLine {
+  // FILE as the file system spells it, whatever its bytes; none when not given.
+  std::optional<std::string> lineListFile;
+  // Set when the viewer is to end without a window: --help or --version
+  // (status 0, text for standard output) or a usage error (status 2, text for
+  // standard error, the problem and "Try 'nelvo-viewer --help'.").
+  std::optional<int> exitStatus;
+  std::string output;
+  std::string error;
+};
+
+// Reads the arguments left in argv once the application object has taken
+// Qt's own; "--" ends the options, so FILE may start with '-'. An unknown
+// option or a second FILE is a usage error.
+ViewerCommandLine readViewerCommandLine(int argc, const char* const* argv);
 
 }  // namespace nelvo

@@ -10,7 +10,7 @@ namespace nelvo {
 // The real prompts: Qt's file dialogs and message boxes, modal to parent.
 class WidgetPrompts : public UserPrompts {
  public:
-  void setParent(QWidget* parent) { parent_ = parent; }
+  void setWindow(QWidget* window) override { parent_ = window; }
 
   std::optional<QString> askOpenFile(const FileRequest& request) override;
   std::optional<QString> askSaveFile(const FileRequest& request) override;

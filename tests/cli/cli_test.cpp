@@ -1,7 +1,9 @@
 // Runs the built nelvo tool on small line lists written by the tests.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "run_tool.h"
 
@@ -45,43 +47,142 @@ TEST(NelvoTool, LinesPrintsTheSelectedLinesAsCsv) {
   }
 }
 
-TEST(NelvoTool, ErrorsGiveTheExactTextAndKeepRowsPrinted) {
+TEST(NelvoTool, ErrorsNameTheFileAndKeepRowsPrinted) {
   TempDir dir;
   const std::string file = dir.write(
       "bad.reduced", records({{.wavenumber = "1"}, {.wavenumber = "2", .intensity = "1.5D-20"}}));
   ToolRun run = runTool(dir, "lines " + file);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "wavenumber,molecule,value\n1,H2O,1.234e-20\n");
-  EXPECT_EQ(run.err, "nelvo: '1.5D-20' is not a valid floating point value\n");
+  EXPECT_EQ(run.err, "nelvo: " + file + ": '1.5D-20' is not a valid floating point value\n");
 
+  // A bad option value concerns no file.
   run = runTool(dir, "lines " + file + " --from 1,5");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "nelvo: '1,5' is not a valid floating point value\n");
 
-  run = runTool(dir, "range " + dir.path("missing.reduced"));
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "nelvo: The specified file was not found\n");
+  const std::string missing = dir.path("missing.reduced");
+  for (const std::string& arguments :
+       {"range " + missing, "lines " + missing, "lines " + missing + " --from 1 --to 2",
+        "lines " + missing + " --count --from 1 --to 2", "convert " + missing}) {
+    run = runTool(dir, arguments);
+    EXPECT_EQ(run.status, 1) << arguments;
+    EXPECT_EQ(run.err, "nelvo: " + missing + ": The specified file was not found\n") << arguments;
+    // lines writes nothing before its file has opened.
+    EXPECT_EQ(run.out, "") << arguments;
+  }
 }
 
 TEST(NelvoTool, OutputThatCannotBeWrittenIsAFailure) {
   TempDir dir;
-  const std::string command = std::string("'") + NELVO_TOOL + "' range '" + sample(dir) +
+  const std::string file = sample(dir);
+  const std::string everyOutput[] = {"range " + file, "lines " + file, "lines " + file + " --count",
+                                     "--help",        "lines --help",  "--version"};
+  for (const std::string& arguments : everyOutput) {
+    const std::string command = std::string("'") + NELVO_TOOL + "' " + arguments +
+                                " >/dev/full 2>'" + dir.path("stderr") + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1) << arguments;
+    EXPECT_EQ(testing::readFile(dir.path("stderr")), "nelvo: standard output: Disk full\n")
+        << arguments;
+  }
+}
+
+// Reproduces a fault: the scan went on to the end of the file after its output had failed.
+TEST(NelvoTool, LinesStopsAtTheFirstFailedWrite) {
+  TempDir dir;
+  // Far more rows than the output buffer holds, then a record that fails.
+  std::vector<testing::Line> lines(100000);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    lines[i].wavenumber = std::to_string(1000 + i / 100) + "." + std::to_string(i % 100);
+  }
+  lines.push_back({.wavenumber = "2000", .intensity = "bad"});
+  const std::string file = dir.write("long.reduced", records(lines));
+  const std::string command = std::string("'") + NELVO_TOOL + "' lines '" + file +
                               "' >/dev/full 2>'" + dir.path("stderr") + "'";
   const int status = std::system(command.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(testing::readFile(dir.path("stderr")), "nelvo: Disk full\n");
+  EXPECT_EQ(testing::readFile(dir.path("stderr")), "nelvo: standard output: Disk full\n");
 }
 
-TEST(NelvoTool, UsageErrorsExitWithTwo) {
+TEST(NelvoTool, UsageErrorsSayWhatIsWrongOnOneLineAndExitWithTwo) {
   TempDir dir;
-  for (const char* arguments :
-       {"", "frobnicate", "range", "lines x --molecules N2", "lines x --molecules H2O,",
-        "lines x --quantity hw", "lines x --from"}) {
-    const ToolRun run = runTool(dir, arguments);
-    EXPECT_EQ(run.status, 2) << arguments;
-    EXPECT_NE(run.err.find("usage: nelvo"), std::string::npos) << arguments;
+  const struct {
+    const char* arguments;
+    const char* problem;
+  } cases[] = {
+      {"", "no command given"},
+      {"frobnicate", "unknown command 'frobnicate'"},
+      {"range", "FILE is required"},
+      {"range a b", "The following argument was not expected: b"},
+      {"lines x --frob", "The following argument was not expected: --frob"},
+      {"lines x --molecules N2", "unknown molecule 'N2' (use H2O, CO2, O3)"},
+      {"lines x --molecules H2O,", "unknown molecule '' (use H2O, CO2, O3)"},
+      {"lines x --quantity hw", "--quantity: hw not in {intensities,energies,all}"},
+      {"lines x --from", "--from: 1 required NU missing"},
+      {"convert a --form 80", "--form: 80 not in {full,160}"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = runTool(dir, c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_EQ(run.err, std::string("nelvo: ") + c.problem + "\nTry 'nelvo --help'.\n")
+        << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
   }
-  EXPECT_EQ(runTool(dir, "--help").status, 0);
+}
+
+TEST(NelvoTool, HelpAndVersionLikeAGnuTool) {
+  TempDir dir;
+  for (const char* arguments : {"--help", "-h"}) {
+    const ToolRun run = runTool(dir, arguments);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Usage: nelvo [OPTIONS] COMMAND"), std::string::npos) << run.out;
+  }
+  for (const std::string command : {"range", "lines", "convert"}) {
+    for (const char* help : {" --help", " -h", " FILE --help"}) {
+      const ToolRun run = runTool(dir, command + help);
+      EXPECT_EQ(run.status, 0) << command << help;
+      EXPECT_NE(run.out.find("Usage: nelvo " + command + " [OPTIONS]"), std::string::npos)
+          << run.out;
+    }
+  }
+  const ToolRun run = runTool(dir, "--version");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("nelvo ", 0), 0u);
+}
+
+TEST(NelvoTool, OptionValuesEitherWayAndDashDashEndsOptions) {
+  TempDir dir;
+  const std::string file = sample(dir);
+  const std::string expected = "wavenumber,molecule,value\n1001.25,CO2,5e-21\n1002,O3,2.5e-23\n";
+  for (const char* options :
+       {"--from 1001 --to 1002.5 --molecules O3,CO2", "--from=1001 --to=1002.5 --molecules=O3,CO2",
+        "--molecules O3,CO2 --from=1001 --to 1002.5",
+        "--from 5 --from=1001 --to 1002.5 "
+        "--molecules CO2,O3"}) {
+    const ToolRun run = runTool(dir, "lines " + file + " " + options);
+    EXPECT_EQ(run.status, 0) << options << run.err;
+    EXPECT_EQ(run.out, expected) << options;
+  }
+  // An empty value given with '='.
+  EXPECT_EQ(runTool(dir, "lines " + file + " --molecules=").out, "wavenumber,molecule,value\n");
+
+  // A file whose name starts with '-', after "--".
+  std::rename(file.c_str(), dir.path("-lines.reduced").c_str());
+  const std::string command =
+      "cd '" + dir.path("") + "' && '" + NELVO_TOOL + "' range -- -lines.reduced >stdout 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+  EXPECT_EQ(testing::readFile(dir.path("stdout")), "1000.5 1003.125 4\n");
+}
+
+TEST(NelvoTool, LinesWithQuantityAllPrintsEveryField) {
+  TempDir dir;
+  const ToolRun run =
+      runTool(dir, "lines " + sample(dir) + " --quantity all --molecules H2O,CO2 --to 1002");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "wavenumber,molecule,intensity,energy,air_half_width\n"
+            "1000.5,H2O,1.234e-20,12.5,0.07\n1001.25,CO2,5e-21,100,0.07\n");
 }
 
 TEST(NelvoTool, ConvertWritesTheReducedFileAndCountsSkippedLines) {

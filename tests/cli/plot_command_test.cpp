@@ -65,8 +65,12 @@ TEST(NelvoPlot, ErrorsAndUsage) {
   EXPECT_EQ(run.err, "nelvo: 'x' is not a valid floating point value\n");
   run = runTool(dir, "plot " + file + " --out " + dir.path("a.xyz"));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "nelvo: Saving bitmap failed.\n");
-  EXPECT_EQ(runTool(dir, "plot " + file).status, 2);
+  EXPECT_EQ(run.err, "nelvo: " + dir.path("a.xyz") + ": Saving bitmap failed.\n");
+  run = runTool(dir, "plot " + file);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "nelvo: --out is required\nTry 'nelvo --help'.\n");
+  run = runTool(dir, "plot " + file + " --quantity all --out a.png");
+  EXPECT_EQ(run.status, 2);
   EXPECT_EQ(runTool(dir, "plot " + file + " --size 0x5 --out a.png").status, 2);
 }
 

@@ -1,6 +1,7 @@
 #include "linelist/converter.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "linelist/errors.h"
 #include "support/line_list_fixture.h"
 
@@ -19,13 +21,15 @@ using std::string_literals::operator""s;
 using testing::readFile;
 using testing::TempDir;
 
-// A full-width line of the given length whose characters tell their position;
-// position 20 holds a 'D' that the converter must turn into 'E'.
+// A full-width line of the given length whose fields read as numbers; tag, at
+// position 24 (copied, never read), tells lines apart, and the letters elsewhere
+// tell their position. Position 20 holds a 'D' that the converter must turn into 'E'.
 std::string fullWidth(char tag, std::size_t length = 160) {
-  std::string line;
-  for (std::size_t i = 1; i <= length; ++i) {
-    line += static_cast<char>(i == 20 ? 'D' : i == 1 ? tag : 'a' + static_cast<char>(i % 26));
+  std::string line = " 1000.123456 0.1234D-20"s + tag + ".07001234.5678";
+  for (std::size_t i = line.size() + 1; i <= length; ++i) {
+    line += i == 124 ? ' ' : i == 129 ? '1' : static_cast<char>('a' + i % 26);
   }
+  line.resize(length);
   return line;
 }
 
@@ -52,9 +56,8 @@ TEST(ConvertFullWidth, SplitsLinesAndWritesOneRecordPerLongLine) {
   crInside.insert(5, "\r");
   std::string crShort = short128;  // 129 bytes with its CR, 128 characters without
   crShort.insert(64, "\r");
-  std::string odd = fullWidth('O');
-  odd[3] = '\0';
-  odd[30] = '\xff';
+  std::string odd = fullWidth('\0');  // bytes where the record is not read
+  odd[26] = '\xff';
   odd[125] = '\x80';
 
   const struct {
@@ -69,10 +72,10 @@ TEST(ConvertFullWidth, SplitsLinesAndWritesOneRecordPerLongLine) {
        recordOf(a) + recordOf(b) + recordOf(c), 3, 0},
       {"no final line end", a + "\n" + b, recordOf(a) + recordOf(b), 2, 0},
       {"lone CR dropped", crInside + "\n", recordOf(a), 1, 0},
-      {"lone CR does not lengthen a line", crShort + "\r\n", "", 0, 1},
+      {"lone CR does not lengthen a line", crShort + "\r\n" + a, recordOf(a), 1, 1},
       {"CR before the end of input", a + "\r", recordOf(a), 1, 0},
       {"129 characters", a129 + "\r\n", recordOf(a129), 1, 0},
-      {"128 characters", short128 + "\r\n", "", 0, 1},
+      {"128 characters", short128 + "\r\n" + a, recordOf(a), 1, 1},
       {"short lines skipped", "short\n" + a + "\n\n" + b + "\r\nx", recordOf(a) + recordOf(b), 2,
        3},
       {"very long line", fullWidth('L', 5000) + "\n", recordOf(fullWidth('L', 5000)), 1, 0},
@@ -80,8 +83,6 @@ TEST(ConvertFullWidth, SplitsLinesAndWritesOneRecordPerLongLine) {
       {"Ctrl-Z ends a line", a + "\x1a" + b, recordOf(a), 1, 0},
       {"Ctrl-Z first", "\x1a" + a, "", 0, 0},
       {"empty", "", "", 0, 0},
-      {"one empty line", "\n", "", 0, 1},
-      {"a CR only", "\r", "", 0, 1},
       {"bytes copied as they are", odd + "\r\n", recordOf(odd), 1, 0},
   };
 
@@ -98,25 +99,48 @@ TEST(ConvertFullWidth, SplitsLinesAndWritesOneRecordPerLongLine) {
   }
 }
 
+TEST(ConvertFullWidth, SkipsLinesWhoseRecordsWouldNotReadBack) {
+  const std::string a = fullWidth('A'), b = fullWidth('B');
+  std::string badWavenumber = a, badMolecule = a, badEnergy = a;
+  badWavenumber[4] = 'x';
+  badMolecule[128] = ' ';
+  badEnergy[123] = ',';  // record position 39, the energy's last
+  TempDir dir;
+  const std::string source = dir.write("lines.par", a + "\n" + badWavenumber + "\nshort\n" +
+                                                        badMolecule + "\n" + badEnergy + "\n" + b);
+  const ConversionCount count = convertFullWidth(source, dir.path("lines.reduced"));
+  EXPECT_EQ(readFile(dir.path("lines.reduced")), recordOf(a) + recordOf(b));
+  EXPECT_EQ(count.converted, 2);
+  EXPECT_EQ(count.skipped, 1);
+  EXPECT_EQ(count.unreadable, 3);
+  EXPECT_EQ(count.firstUnreadableLine, 2);
+}
+
 // Lines of varied length with CRs, CR LFs and a final Ctrl-Z spread over several
-// read blocks, so line ends and CRs fall on block boundaries.
+// read and write blocks, so line ends, CRs and skipped records fall on block boundaries.
 TEST(ConvertFullWidth, JoinsLinesAcrossReadBlocks) {
   std::mt19937 random(2015);
   std::string source, expected;
-  std::int64_t converted = 0, skipped = 0;
+  std::int64_t converted = 0, skipped = 0, unreadable = 0, firstUnreadable = 0, lineNumber = 0;
   while (source.size() < 5'000'000) {
     const std::size_t length = 100 + random() % 200;
     std::string line = fullWidth(static_cast<char>('A' + random() % 26), length);
+    // Some records would not read back: dropped wherever they fall in the output blocks.
+    const bool bad = random() % 8 == 0;
+    if (bad) line[2] = 'x';
     std::string raw = line;
     for (int crs = static_cast<int>(random() % 3); crs > 0; --crs) {
       raw.insert(random() % (raw.size() + 1), "\r");
     }
     source += raw + (random() % 2 ? "\r\n" : "\n");
-    if (length >= 129) {
+    ++lineNumber;
+    if (length < 129) {
+      ++skipped;
+    } else if (bad) {
+      if (unreadable++ == 0) firstUnreadable = lineNumber;
+    } else {
       expected += recordOf(line);
       ++converted;
-    } else {
-      ++skipped;
     }
   }
   source += "\x1a" + fullWidth('Z');
@@ -126,6 +150,8 @@ TEST(ConvertFullWidth, JoinsLinesAcrossReadBlocks) {
   const ConversionCount count = convertFullWidth(dir.write("big", source), target);
   EXPECT_EQ(count.converted, converted);
   EXPECT_EQ(count.skipped, skipped);
+  EXPECT_EQ(count.unreadable, unreadable);
+  EXPECT_EQ(count.firstUnreadableLine, firstUnreadable);
   EXPECT_TRUE(readFile(target) == expected);
 }
 
@@ -185,6 +211,86 @@ TEST(ConvertFullWidth, UnwritableTargetFolderFailsAndLeavesNothing) {
     EXPECT_EQ(std::string(error.what()), "File access denied");
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.path("locked")));
+}
+
+// A full-width line whose fields read as numbers, wavenumber given.
+std::string readableFullWidth(const std::string& wavenumber) {
+  std::string line = testing::rightAligned(wavenumber, 12) + " 0.1234E-20 .0700 1234.5678";
+  line += std::string(123 - line.size(), 'q') + "     1" + std::string(31, ' ');
+  return line;
+}
+
+// Reproduces a fault: converting a file onto itself replaced the source.
+TEST(ConvertFullWidth, RefusesATargetThatIsTheSourceItself) {
+  TempDir dir;
+  const std::string content = readableFullWidth("1000.0") + "\r\n";
+  const std::string source = dir.write("same.par", content);
+  std::filesystem::create_hard_link(source, dir.path("hard.par"));
+  std::filesystem::create_symlink(source, dir.path("soft.par"));
+  for (const std::string& target :
+       {source, dir.path("hard.par"), dir.path("soft.par"), dir.path("./same.par")}) {
+    SCOPED_TRACE(target);
+    try {
+      convertFullWidth(source, target);
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+      EXPECT_EQ(std::string(error.what()), "'" + target + "' is the source file itself");
+    }
+    EXPECT_EQ(readFile(source), content);
+  }
+  EXPECT_EQ(entries(dir.path("")), (std::vector<std::string>{"hard.par", "same.par", "soft.par"}));
+}
+
+// Reproduces a fault: the temporary name made a valid 254-character target fail.
+TEST(ConvertFullWidth, WritesATargetWithALongName) {
+  TempDir dir;
+  const std::string line = readableFullWidth("1000.0");
+  const std::string source = dir.write("lines.par", line + "\n");
+  const std::string target = dir.path(std::string(246, 'n') + ".reduced");
+  EXPECT_EQ(convertFullWidth(source, target).converted, 1);
+  EXPECT_EQ(readFile(target), recordOf(line));
+  EXPECT_EQ(entries(dir.path("")).size(), 2u);
+}
+
+// Reproduces a fault: a read-only target was replaced and exposed to the caller.
+TEST(ConvertFullWidth, ATargetTheCallerMayNotWriteStaysUntouched) {
+  TempDir dir;
+  ::chmod(dir.path("").c_str(), 0777);
+  const std::string source = dir.write("lines.par", readableFullWidth("1000.0") + "\n");
+  const std::string target = dir.write("lines.par.reduced", "private");
+  ::chmod(target.c_str(), 0600);
+  const auto status = testing::runAsUser(testing::kNobody, [&] {
+    try {
+      convertFullWidth(source, target);
+    } catch (const FileError& error) {
+      return std::string(error.what()) == "File access denied" ? 0 : 1;
+    }
+    return 2;
+  });
+  if (!status) GTEST_SKIP() << "cannot act as another user";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(readFile(target), "private");
+  EXPECT_EQ(entries(dir.path("")), (std::vector<std::string>{"lines.par", "lines.par.reduced"}));
+}
+
+// Reproduces a fault: a conversion stopped by the file-size limit left its
+// temporary file behind.
+TEST(ConvertFullWidth, AConversionEndedBySignalLeavesNoTemporaryFile) {
+  TempDir dir;
+  std::string source;
+  for (int i = 0; i < 20000; ++i) source += readableFullWidth(std::to_string(1000 + i)) + "\r\n";
+  dir.write("lines.par", source);
+  const std::string target = dir.write("lines.par.reduced", "earlier output");
+  testing::ChildProcess child([&](testing::ChildProcess&) {
+    const rlimit limit{100'000, 100'000};  // bytes: the 920 kB output stops midway
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    convertFullWidth(dir.path("lines.par"), target);
+    return 0;
+  });
+  const int status = child.wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  EXPECT_EQ(readFile(target), "earlier output");
+  EXPECT_EQ(entries(dir.path("")), (std::vector<std::string>{"lines.par", "lines.par.reduced"}));
 }
 
 TEST(ConversionMessage, StatesTheCount) {

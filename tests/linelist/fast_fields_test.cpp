@@ -47,10 +47,16 @@ std::string printable(const std::string& text) {
 }
 
 // A fast reading must be the general one, bit for bit; a field the general
-// reader rejects must be left to it.
+// reader rejects must be left to it, by read() and by accepts().
 template <typename Reader>
 void expectAgreement(Reader& reader, const std::string& field, bool trim, const std::string& filler,
                      int* fastCount = nullptr) {
+  // A field accepted without its value must be one the general reader takes.
+  const std::string memory = filler + field;
+  if (reader.accepts(memory.data() + memory.size())) {
+    ASSERT_TRUE(readGeneral(field, trim).has_value())
+        << "accepted, not a number: " << printable(field);
+  }
   const std::optional<double> fast = readFast(reader, field, filler);
   if (!fast) return;
   if (fastCount) ++*fastCount;

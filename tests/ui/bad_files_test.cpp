@@ -61,6 +61,16 @@ class BadFilesTest : public QObject {
     crOnly.pop_back();
     crOnly = crOnly + crOnly.substr(0, 44) + "\r" + crOnly.substr(0, 44) + "\r";
     row("CR-only line ends", crOnly, "0", "'' is not a valid integer value.", 1, 0);
+    // Reproduces a fault: bytes of 0x80 and above were decoded as UTF-8 and shown as U+FFFD.
+    QTest::newRow("a byte above 0x7F shows as itself")
+        << QByteArray::fromStdString(kTwoGoodLines + records({{.wavenumber = "30",
+                                                               .intensity = "0.12\xe9"
+                                                                            "E-20"}}))
+        << QString("0")
+        << QString::fromLatin1(
+               "'0.12\xe9"
+               "E-20' is not a valid floating point value.")
+        << 2 << 0;
   }
 
   void plottingADamagedLineList() {

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "ui/widget_prompts.h"
 #include "viewer_fixture.h"
 
 namespace nelvo {
@@ -87,6 +88,10 @@ class MainWindowTest : public QObject {
         << QByteArray::fromStdString(records({{}, {.wavenumber = "x"}})) << false
         << "'x' is not a valid floating point value.";
     QTest::newRow("a folder") << QByteArray() << true << "File access denied.";
+    // Reproduces a fault: bytes of 0x80 and above were decoded as UTF-8 and shown as U+FFFD.
+    QTest::newRow("a byte above 0x7F")
+        << QByteArray::fromStdString(records({{.wavenumber = "1000\xe9"}})) << false
+        << QString::fromLatin1("'1000\xe9' is not a valid floating point value.");
   }
 
   void aStartUpErrorIsFatal() {
@@ -308,6 +313,29 @@ class MainWindowTest : public QObject {
     QCOMPARE(viewer.points(form.BarSeries[0]), 0);
   }
 
+  // Reproduces a fault: the boxes had no parent and were modal to the whole application.
+  void theRealBoxesAreModalToTheWindow() {
+    TempDir dir;
+    WidgetPrompts prompts;
+    ViewerStart start = startViewer(prompts, dir.write("lines.reduced", testing::fiveLines()));
+    QVERIFY(start.window);
+    start.window->show();
+    QWidget* parent = nullptr;
+    Qt::WindowModality modality = Qt::NonModal;
+    QTimer closer;
+    closer.callOnTimeout([&] {
+      if (QWidget* box = QApplication::activeModalWidget()) {
+        parent = box->parentWidget();
+        modality = box->windowModality();
+        box->close();
+      }
+    });
+    closer.start(10);
+    start.window->btOpen->click();
+    QCOMPARE(parent, start.window.get());
+    QCOMPARE(modality, Qt::WindowModal);
+  }
+
   void numbersUseAPointInAGermanLocale() {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -322,6 +350,20 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.Chart1GetAxisLabel(ChartAxisId::Left, QStringLiteral("12,5")),
              QStringLiteral("12.5"));
     QLocale::setDefault(previous);
+  }
+
+  // Reproduces a fault: where the decimal separator is neither '.' nor ',' (U+066B in
+  // ar_EG) the label was read back as 1, 25 decades off, and U+2212 escaped the hook.
+  void leftAxisLabelsComeFromTheTickValueInAnyLocale() {
+    Viewer viewer;
+    TForm1& form = viewer.form();
+    viewer.tick({form.H2O});
+    QCOMPARE(form.Chart1GetAxisLabel({ChartAxisId::Left, 1e-3, QString::fromUtf8("0٫001")}),
+             QStringLiteral("1E-28"));
+    form.ComboBox1->setCurrentIndex(1);
+    form.ActionList1Update();
+    QCOMPARE(form.Chart1GetAxisLabel({ChartAxisId::Left, -0.5, QString::fromUtf8("−0,5")}),
+             QStringLiteral("-0.5"));
   }
 };
 

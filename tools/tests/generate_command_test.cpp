@@ -5,30 +5,19 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "linelist/converter.h"
 #include "synthetic_lines.h"
+#include "temporary_folder.h"
 
 namespace nelvo::generator {
 namespace {
 
 namespace fs = std::filesystem;
 
-class GenerateCommand : public ::testing::Test {
+class GenerateCommand : public TemporaryFolder {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("nelvo-generate-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string path(const std::string& name) const { return (folder_ / name).string(); }
-
   // The exit code of nelvo-generate with these arguments.
   static int run(const std::string& arguments) {
     const std::string command =
@@ -36,13 +25,6 @@ class GenerateCommand : public ::testing::Test {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-
-  static std::string contents(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  fs::path folder_;
 };
 
 TEST_F(GenerateCommand, WritesTheLinesOfTheLibraryWithTheGivenOptions) {
@@ -70,6 +52,24 @@ TEST_F(GenerateCommand, ConvertingTheFullFormGivesTheReducedFormOfTheSameSeed) {
   EXPECT_TRUE(contents(path("f.par.reduced")) == contents(path("r.reduced")));
 }
 
+TEST_F(GenerateCommand, WritesTheRealisticCatalogueFormWithItsOptions) {
+  ASSERT_EQ(run("--lines 700 --seed 2 --model realistic --form 160 --line-end crlf "
+                "--other-molecules 10 --out '" +
+                path("a.par") + "'"),
+            0);
+  GeneratorOptions options;
+  options.lines = 700;
+  options.seed = 2;
+  options.model = LineModel::Realistic;
+  options.form = LineForm::Catalogue;
+  options.lineEnd = LineEnd::CrLf;
+  options.otherMoleculesPercent = 10;
+  std::string expected(700 * 162, '\0');
+  SyntheticLines lines(options);
+  for (std::size_t i = 0; i < 700; ++i) lines.writeNext(expected.data() + i * 162);
+  EXPECT_EQ(contents(path("a.par")), expected);
+}
+
 TEST_F(GenerateCommand, ZeroLinesGiveAnEmptyFile) {
   ASSERT_EQ(run("--lines 0 --out '" + path("empty.reduced") + "'"), 0);
   EXPECT_EQ(fs::file_size(path("empty.reduced")), 0u);
@@ -78,15 +78,22 @@ TEST_F(GenerateCommand, ZeroLinesGiveAnEmptyFile) {
 TEST_F(GenerateCommand, BadArgumentsFailWithUsageAndWriteNothing) {
   const std::string out = " --out '" + path("x.reduced") + "'";
   const std::string cases[] = {
-      "--lines 10",                            // no --out
-      "--seed 1" + out,                        // no --lines
-      "--lines -5" + out,                      // negative count
-      "--lines 12x" + out,                     // not a number
-      "--lines 10 --form wide" + out,          // unknown form
-      "--lines 10 --from 900 --to 800" + out,  // reversed range
-      "--lines 10 --to 100000" + out,          // wider than the 12-character field
-      "--lines 10 --colour red" + out,         // unknown option
-      "--lines 10 --out",                      // option without a value
+      "--lines 10",                                          // no --out
+      "--seed 1" + out,                                      // no --lines
+      "--lines -5" + out,                                    // negative count
+      "--lines 12x" + out,                                   // not a number
+      "--lines 10 --form wide" + out,                        // unknown form
+      "--lines 10 --from 900 --to 800" + out,                // reversed range
+      "--lines 10 --to 100000" + out,                        // wider than the 12-character field
+      "--lines 10 --colour red" + out,                       // unknown option
+      "--lines 10 --out",                                    // option without a value
+      "--lines 10 --model exact" + out,                      // unknown model
+      "--lines 10 --line-end cr" + out,                      // unknown line end
+      "--lines 10 --line-end lf" + out,                      // reduced records end in CR LF
+      "--lines 10 --other-molecules 101" + out,              // share above 100 %
+      "--lines 10 --other-molecules 5%" + out,               // not a number
+      "--lines 100000000 --model realistic" + out,           // more lines than the model holds
+      "--lines 10 --model realistic --from 0 --to 1" + out,  // no band there
   };
   for (const std::string& arguments : cases) {
     EXPECT_EQ(run(arguments), 2) << arguments;

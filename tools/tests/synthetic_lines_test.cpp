@@ -7,18 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "generated_text.h"
 #include "linelist/number_text.h"
 
 namespace nelvo::generator {
 namespace {
-
-std::string generate(const GeneratorOptions& options) {
-  std::string text(static_cast<std::size_t>(options.lines) * lineBytes(options.form), '\0');
-  SyntheticLines lines(options);
-  for (std::int64_t i = 0; i < options.lines; ++i)
-    lines.writeNext(text.data() + static_cast<std::size_t>(i) * lineBytes(options.form));
-  return text;
-}
 
 GeneratorOptions reduced(std::int64_t count, std::uint64_t seed = 1) {
   GeneratorOptions options;

@@ -1,0 +1,41 @@
+#include "line_record.h"
+
+#include "number_text.h"
+#include "record_format.h"
+
+namespace nelvo {
+
+namespace {
+
+// The air half-width sits between the intensity and the energy.
+constexpr std::size_t kAirHalfWidthFirst = 24, kAirHalfWidthLast = 29;
+
+// A number field as the scans read it, untrimmed: the number grammar takes the
+// spaces around the number and refuses any other blank.
+double readField(std::string_view record, std::size_t first, std::size_t last) {
+  return readFloat(positions(record, first, last));
+}
+
+}  // namespace
+
+double recordWavenumber(std::string_view record) {
+  return readField(record, record::kWavenumberFirst, record::kWavenumberLast);
+}
+
+int recordMolecule(std::string_view record) {
+  return readInteger(trimmed(positions(record, record::kMolecule, record::kLength)));
+}
+
+LineRecord decodeRecord(std::string_view record) {
+  LineRecord line;
+  line.wavenumber = recordWavenumber(record);
+  line.molecule = recordMolecule(record);
+  // The scans trim the intensity of every blank.
+  line.intensity =
+      readFloat(trimmed(positions(record, record::kIntensityFirst, record::kIntensityLast)));
+  line.energy = readField(record, record::kEnergyFirst, record::kEnergyLast);
+  line.airHalfWidth = readField(record, kAirHalfWidthFirst, kAirHalfWidthLast);
+  return line;
+}
+
+}  // namespace nelvo

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "fast_fields.h"
+#include "record_format.h"
+
+namespace nelvo {
+
+// Whether a record reads back through the scans' number rules: its wavenumber
+// (positions 1-12, untrimmed), intensity (13-23, trimmed) and lower-state
+// energy (30-39, untrimmed) as floats and its molecule (44 to the end, trimmed)
+// as an integer. Remembers the layouts of the last fields read, like the scans,
+// so one checker serves a run of records on one thread.
+class RecordCheck {
+ public:
+  // record holds record::kLength bytes, and the kPadding bytes before it are
+  // readable (their content does not matter).
+  static constexpr std::size_t kPadding =
+      16 - (record::kWavenumberLast - record::kWavenumberFirst + 1);
+
+  bool readsBack(const char* record) noexcept;
+
+ private:
+  FixedPointFieldReader<record::kWavenumberLast - record::kWavenumberFirst + 1> wavenumber_;
+  ScientificFieldReader<record::kIntensityLast - record::kIntensityFirst + 1> intensity_;
+  FixedPointFieldReader<record::kEnergyLast - record::kEnergyFirst + 1> energy_;
+};
+
+}  // namespace nelvo

@@ -1,0 +1,105 @@
+#include "line_list_plot.h"
+
+#include "chart/axis_label_text.h"
+#include "qt_text.h"
+#include "viewer/axis_label.h"
+#include "viewer/chart_title.h"
+#include "viewer/molecule_colors.h"
+
+namespace nelvo {
+
+namespace {
+
+// Delivers scanned lines straight into the chart's series of their molecule.
+class SeriesSink : public PointSink {
+ public:
+  SeriesSink(LineChart& chart, const std::array<int, kMoleculeCount>& series)
+      : chart_(chart), series_(series) {}
+  void addPoint(int molecule, double x, double y) override {
+    chart_.addPoint(series_[molecule - 1], x, y);
+  }
+
+ private:
+  LineChart& chart_;
+  const std::array<int, kMoleculeCount>& series_;
+};
+
+PlotQuantity plotQuantityOf(ScanQuantity quantity) {
+  return quantity == ScanQuantity::Intensities ? PlotQuantity::Intensities : PlotQuantity::Energies;
+}
+
+}  // namespace
+
+void defineLineListChart(LineChart& chart) {
+  chart.setTitleLine(0, fromStd(kDatabaseTitle));
+  chart.setTitleLine(1, QString());
+  chart.setTitleVisible(false);
+  chart.setLegendTitle(QStringLiteral("Data:"));
+  chart.setAxisCaption(ChartAxisId::Bottom, QStringLiteral("Wavenumbers (cm-1)"));
+  chart.setAxisCaption(ChartAxisId::Left, fromStd(kIntensityCaption));
+  chart.setLeftAxisLogarithmic(true);
+}
+
+QString lineListAxisLabel(ChartAxisId axis, const QString& labelText, double kFactor) {
+  const std::string text = labelText.toStdString();
+  return fromStd(axis == ChartAxisId::Left ? leftAxisLabel(text, kFactor) : bottomAxisLabel(text));
+}
+
+QString lineListTickLabel(const LineChart::TickLabel& tick, double kFactor) {
+  if (tick.axis != ChartAxisId::Left) return lineListAxisLabel(tick.axis, tick.text, kFactor);
+  return lineListAxisLabel(tick.axis, axisLabelText(tick.value, QLocale::c()), kFactor);
+}
+
+LineListPlot::LineListPlot(LineChart& chart) : chart_(chart) {
+  for (int n = 0; n < kMoleculeCount; ++n) {
+    const QColor colour = QColor::fromRgba(kMoleculeColors[n]);
+    barSeries_[n] = chart_.addSeries(SeriesStyle::Sticks, colour);
+    dotSeries_[n] = chart_.addSeries(SeriesStyle::Points, colour);
+  }
+}
+
+void LineListPlot::applyViewState(const ViewState& state) {
+  // The chart repaints by itself, and only when a setting really changes.
+  chart_.setTitleVisible(state.showTitle);
+  for (int i = 0; i < kMoleculeCount; ++i) {
+    const std::pair<int, const SeriesLegend&> legends[] = {{barSeries_[i], state.bars[i]},
+                                                           {dotSeries_[i], state.dots[i]}};
+    for (const auto& [series, legend] : legends) {
+      if (legend.text) chart_.setSeriesLegendText(series, fromStd(*legend.text));
+      chart_.setSeriesListedInLegend(series, legend.listed);
+    }
+  }
+  chart_.setLegendMaxRows(state.countSelMol);
+  if (state.leftAxis) {
+    chart_.setLeftAxisLogarithmic(state.leftAxis->logarithmic);
+    chart_.setAxisCaption(ChartAxisId::Left, fromStd(state.leftAxis->caption));
+  }
+  chart_.setZoomAllowed(state.zoomAllowed);
+}
+
+std::int64_t LineListPlot::plot(const std::string& path, const ScanRequest& request) {
+  for (int i = 0; i < kMoleculeCount; ++i) {
+    chart_.clearSeries(barSeries_[i]);
+    chart_.clearSeries(dotSeries_[i]);
+  }
+  chart_.setAxisAutomatic(ChartAxisId::Left, true, true);
+
+  std::int64_t n = 0;
+  try {
+    n = scanIntoSeries(path, request);
+  } catch (...) {
+    chart_.replot();  // the points added before the failure stay shown
+    throw;
+  }
+  chart_.setTitleLine(0, fromStd(plotTitle(plotQuantityOf(request.quantity))));
+  chart_.setTitleLine(1, fromStd(UpdateChartTitle(request.ticked, n)));
+  chart_.replot();
+  return n;
+}
+
+std::int64_t LineListPlot::scanIntoSeries(const std::string& path, const ScanRequest& request) {
+  SeriesSink sink(chart_, request.quantity == ScanQuantity::Intensities ? barSeries_ : dotSeries_);
+  return scanLines(path, request, sink);
+}
+
+}  // namespace nelvo

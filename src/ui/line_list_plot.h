@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "chart/line_chart.h"
+#include "linelist/line_scan.h"
+#include "linelist/molecule.h"
+#include "viewer/view_refresh.h"
+
+namespace nelvo {
+
+// Gives a chart the look it has before the first plot: the title "NELVO
+// Spectroscopic Database" (hidden), the legend title "Data:", the axis captions
+// and the logarithmic intensity axis. The label hook is the caller's.
+void defineLineListChart(LineChart& chart);
+
+// The text a tick label shows: on the left axis the true value of a value
+// plotted times kFactor, on the bottom axis the chart's text trimmed.
+QString lineListAxisLabel(ChartAxisId axis, const QString& labelText, double kFactor);
+
+// The same for a tick as the chart gives it: the left axis's label is made from
+// the tick's value, so it is right whatever decimal separator and minus sign the
+// user's locale writes; the bottom axis keeps the chart's text, trimmed.
+QString lineListTickLabel(const LineChart::TickLabel& tick, double kFactor);
+
+// The plot of a line list on a chart, without a window: the six series (sticks
+// and points for each molecule), the settings one refresh of the view state
+// gives the chart, and the plot command's scan into the series with its titles.
+// The window and the command-line tool both plot through it.
+class LineListPlot {
+ public:
+  // Creates the chart's six series in the order sticks, points for molecule 1,
+  // then 2, then 3, each in the molecule's colour.
+  explicit LineListPlot(LineChart& chart);
+
+  // Chart series indices by molecule number - 1.
+  const std::array<int, kMoleculeCount>& barSeries() const { return barSeries_; }
+  const std::array<int, kMoleculeCount>& dotSeries() const { return dotSeries_; }
+
+  // What one refresh shows on the chart: title visibility, legend texts,
+  // listing and rows, the left axis's mode and caption, the zoom permission.
+  void applyViewState(const ViewState& state);
+
+  // The plot command after the range was read: empties the six series, lets the left axis scale
+  // itself again, scans path into the series of request.quantity and writes both title lines.
+  // Returns the lines plotted. A failing scan throws after the points delivered before the failure
+  // are shown; the title then keeps its previous lines.
+  std::int64_t plot(const std::string& path, const ScanRequest& request);
+
+  // Only the scan: adds every line of request to the series of its quantity and
+  // returns how many it added. Throws what the scan throws.
+  std::int64_t scanIntoSeries(const std::string& path, const ScanRequest& request);
+
+ private:
+  LineChart& chart_;
+  std::array<int, kMoleculeCount> barSeries_{};
+  std::array<int, kMoleculeCount> dotSeries_{};
+};
+
+}  // namespace nelvo

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+namespace nelvo {
+
+// The free middle of the bottom tool bar: one line of read-outs and notices.
+// Two kinds of text share it: a notice about the last plot (lines below the
+// axis, lines that cannot be shown), which stays until the next plot, and a
+// transient read-out (the line under the mouse), which covers the notice while
+// it is set and gives the place back when cleared.
+class StatusPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit StatusPanel(QWidget* parent = nullptr);
+
+  // The notice about the last plot; an empty text removes it.
+  void setNotice(const QString& text);
+  QString notice() const { return notice_; }
+  // The read-out; an empty text gives the place back to the notice.
+  void setReadout(const QString& text);
+  QString readout() const { return readout_; }
+  // What the panel shows now.
+  QString shownText() const { return text_->text(); }
+
+ private:
+  void showCurrent();
+
+  QLabel* text_;
+  QString notice_;
+  QString readout_;
+};
+
+}  // namespace nelvo

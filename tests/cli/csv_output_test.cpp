@@ -1,0 +1,135 @@
+// The CSV writer's pieces: the shortest number form and the buffered output.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "buffered_output.h"
+#include "shortest_double.h"
+#include "tool_errors.h"
+
+namespace nelvo::cli {
+namespace {
+
+std::string toChars(double value) {
+  char text[kShortestDoubleMaxLength];
+  return {text, std::to_chars(text, text + sizeof(text), value).ptr};
+}
+
+std::string shortest(double value) {
+  char text[kShortestDoubleMaxLength];
+  return {text, writeShortest(value, text)};
+}
+
+TEST(ShortestDouble, WritesWhatToCharsWritesForAwkwardValues) {
+  constexpr double kMin = std::numeric_limits<double>::min();
+  constexpr double kDenormMin = std::numeric_limits<double>::denorm_min();
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const double cases[] = {0.0,
+                          -0.0,
+                          1.0,
+                          -1.0,
+                          0.1,
+                          0.3,
+                          2.0 / 3.0,
+                          1e-3,
+                          1e-4,
+                          1e-5,
+                          1.5e-5,
+                          0.001234,
+                          123456.0,
+                          1234567.0,
+                          1e15,
+                          1e16,
+                          1e17,
+                          1e21,
+                          1e22,
+                          1e23,
+                          9007199254740992.0,
+                          9007199254740993.0,
+                          123456789012345680000.0,
+                          12300000000000001048576.0,
+                          5e-324,
+                          kDenormMin,
+                          2 * kDenormMin,
+                          kMin,
+                          kMin - kDenormMin,
+                          kMax,
+                          -kMax,
+                          1.7976931348623157e308,
+                          2.2250738585072014e-308,
+                          0.1 + 0.2,
+                          1.0 / 3.0,
+                          100.0,
+                          1e100,
+                          1e-100,
+                          1.234e-20,
+                          9.335e-21,
+                          1050.011931,
+                          1003.125,
+                          0.5,
+                          12.5,
+                          299792458.0,
+                          4.35,
+                          8.41e21,
+                          5.0e-310,
+                          4.9406564584124654e-324,
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+  for (const double value : cases) EXPECT_EQ(shortest(value), toChars(value)) << toChars(value);
+}
+
+TEST(ShortestDouble, WritesWhatToCharsWritesForRandomValues) {
+  std::mt19937_64 random(20240611);
+  std::uniform_real_distribution<double> decimalExponent(-330.0, 310.0);
+  for (int i = 0; i < 300000; ++i) {
+    // Half any bit pattern, half values spread evenly over the decades.
+    const double value =
+        i % 2 == 0 ? std::bit_cast<double>(random()) : std::pow(10.0, decimalExponent(random));
+    ASSERT_EQ(shortest(value), toChars(value)) << toChars(value);
+  }
+}
+
+TEST(BufferedOutput, GathersTextUntilFlushed) {
+  std::FILE* stream = std::tmpfile();
+  ASSERT_NE(stream, nullptr);
+  {
+    BufferedOutput output(stream, 1024);
+    for (int i = 0; i < 100; ++i) output.append("0123456789\n");  // more than the buffer holds
+    output.append("end\n");
+    output.flush();
+  }
+  std::rewind(stream);
+  std::string text(2000, '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), stream));
+  std::fclose(stream);
+  EXPECT_EQ(text.size(), 1104u);
+  EXPECT_EQ(text.substr(text.size() - 15), "0123456789\nend\n");
+}
+
+TEST(BufferedOutput, AFailedWriteThrowsAtOnce) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  BufferedOutput output(full, 1024);
+  output.append("row\n");
+  int appended = 0;
+  try {
+    for (; appended < 1000; ++appended) output.append("0123456789\n");
+    FAIL() << "no error";
+  } catch (const OutputError& error) {
+    EXPECT_STREQ(error.what(), "standard output: Disk full");
+  }
+  // The first write of a full buffer failed; nothing more was taken.
+  EXPECT_LT(appended, 100);
+  std::fclose(full);
+}
+
+}  // namespace
+}  // namespace nelvo::cli
