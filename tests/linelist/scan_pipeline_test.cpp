@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -298,6 +300,55 @@ TEST(ScanLinesInBlocks, PassesOnTheSinksError) {
       EXPECT_STREQ(error.what(), "sink full");
     }
     EXPECT_EQ(sink.points, 1000);
+  }
+}
+
+}  // namespace
+}  // namespace nelvo
+
+namespace nelvo {
+namespace {
+
+// A file truncated while it is scanned, with blocks scanned ahead on the helper
+// thread: whatever block the truncation meets, the points delivered are the
+// first points of the whole file, unaltered (blocks read before the truncation
+// may go past the new end), and the scan ends with the short-read error.
+TEST(ScanLinesInBlocks, FileTruncatedMidScanDeliversOnlyTrueLinesThenTheShortReadError) {
+  class TruncatingSink : public CollectingSink {
+   public:
+    TruncatingSink(std::string path, std::uintmax_t size) : path_(std::move(path)), size_(size) {}
+    void addPoint(int molecule, double x, double y) override {
+      if (points.size() == 10) std::filesystem::resize_file(path_, size_);
+      CollectingSink::addPoint(molecule, x, y);
+    }
+
+   private:
+    std::string path_;
+    std::uintmax_t size_;
+  };
+  std::mt19937_64 random(11);
+  TempDir dir;
+  std::vector<Line> lines = randomLines(random, 20000);
+  for (Line& line : lines) line.molecule = "1";
+  const std::string bytes = testing::records(lines);
+  const ScanRequest request{0, 1e9, ScanQuantity::Intensities, {true, true, true}, 1.0};
+  const std::vector<Point> all = referenceScan(bytes, request).points;
+  for (const std::int64_t blockRecords : {7, 100, 1000}) {
+    for (const std::uintmax_t size : {std::uintmax_t{3000 * 46 + 20}, std::uintmax_t{9000 * 46}}) {
+      SCOPED_TRACE("blocks of " + std::to_string(blockRecords) + ", cut at " +
+                   std::to_string(size));
+      const std::string path = dir.write("lines.reduced", bytes);
+      TruncatingSink sink(path, size);
+      try {
+        scanLinesInBlocks(path, request, sink, blockRecords);
+        ADD_FAILURE() << "the truncation went unnoticed";
+      } catch (const FileError& error) {
+        EXPECT_STREQ(error.what(), "Read beyond end of file");
+      }
+      ASSERT_LT(sink.points.size(), all.size());
+      ASSERT_GE(sink.points.size(), 10u);
+      EXPECT_TRUE(std::equal(sink.points.begin(), sink.points.end(), all.begin()));
+    }
   }
 }
 
