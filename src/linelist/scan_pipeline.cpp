@@ -43,7 +43,7 @@ bool severalProcessors() {
 // arrives for a block already delivered is dropped.
 class BlockQueue {
  public:
-  BlockQueue(const RecordBlocks& blocks, const ScanRequest& request, std::int64_t blockRecords)
+  BlockQueue(RecordBlocks& blocks, const ScanRequest& request, std::int64_t blockRecords)
       : blocks_(blocks),
         request_(request),
         records_(blocks.records()),
@@ -85,6 +85,9 @@ class BlockQueue {
       }
       ++nextDelivery_;
       changed_.notify_all();
+      lock.unlock();
+      blocks_.releaseBefore(nextDelivery_ * blockRecords_);
+      lock.lock();
     }
     return count;
   }
@@ -197,7 +200,7 @@ class BlockQueue {
     }
   }
 
-  const RecordBlocks& blocks_;
+  RecordBlocks& blocks_;
   const ScanRequest& request_;
   const std::int64_t records_;
   const std::int64_t blockRecords_;
@@ -241,7 +244,7 @@ class Helper {
 std::int64_t scanLinesInBlocks(const std::string& path, const ScanRequest& request, PointSink& sink,
                                std::int64_t blockRecords) {
   const RecordFile file(path);
-  const RecordBlocks blocks(file, file.size() / kRecordLength);
+  RecordBlocks blocks(file, file.size() / kRecordLength);
   BlockQueue queue(blocks, request, std::max<std::int64_t>(1, blockRecords));
   const Helper helper(queue);
   return queue.deliver(sink);
