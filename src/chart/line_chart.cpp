@@ -14,6 +14,7 @@
 #include "chart/chart_vector_export.h"
 #include "chart/labelled_ticker.h"
 #include "chart/legend_title_item.h"
+#include "chart/power_of_ten.h"
 #include "chart/series_plottable.h"
 
 namespace nelvo {
@@ -120,6 +121,7 @@ SeriesPlottable* LineChart::series(int index) const {
 int LineChart::addSeries(SeriesStyle style, QColor color) {
   series_.push_back(new SeriesPlottable(xAxis, yAxis, style, color));
   undrawable_.push_back(0);
+  summaries_.emplace_back();
   return static_cast<int>(series_.size()) - 1;
 }
 
@@ -430,17 +432,49 @@ void LineChart::applyAutomaticScaling() {
 
   QCPRange left(minY, maxY);
   if (isLeftAxisLogarithmic()) {
-    // A minimum of 0 or below starts the axis at 1, the first power of ten a stick rises from;
-    // an empty chart shows that first decade.
-    if (!found) left = QCPRange(1, 10);
-    if (left.lower <= 0) left.lower = 1;
-    if (left.upper <= left.lower)
-      left = left.lower == 1 ? QCPRange(1, 10)
-                             : QCPRange(left.lower / std::sqrt(10.0), left.lower * std::sqrt(10.0));
+    left = logarithmicRange(left, found);
   } else if (found) {
     left = showableLinear(left);
   }
   applyAutomaticScaling(ChartAxisId::Left, left, found || isLeftAxisLogarithmic());
+}
+
+QCPRange LineChart::logarithmicRange(QCPRange data, bool found) {
+  // A minimum of 0 or below starts the axis at 1, the first power of ten a stick rises from;
+  // an empty chart shows that first decade.
+  if (!found) return QCPRange(1, 10);
+  if (logFloor_ == LogAxisFloor::WeakestPoint) {
+    double weakest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < series_.size(); ++i)
+      weakest = std::min(weakest, summaries_[i].smallestPositiveY(series_[i]->points()));
+    if (weakest < kLargestDrawable) {
+      data.lower = powerOfTenAtOrBelow(weakest);
+      if (data.upper <= data.lower) data.upper = data.lower * 10;
+      // The lowest power of ten QCPRange accepts below the maximum (their ratio must be finite).
+      if (!QCPRange::validRange(data)) data.lower = std::max(data.lower, data.upper * 1e-300);
+      return data;
+    }
+  }
+  if (data.lower <= 0) data.lower = 1;
+  if (data.upper <= data.lower)
+    data = data.lower == 1 ? QCPRange(1, 10)
+                           : QCPRange(data.lower / std::sqrt(10.0), data.lower * std::sqrt(10.0));
+  return data;
+}
+
+void LineChart::setLogAxisFloor(LogAxisFloor floor) {
+  if (logFloor_ == floor) return;
+  logFloor_ = floor;
+  requestReplot();
+}
+
+LogAxisFloor LineChart::logAxisFloor() const {
+  return logFloor_;
+}
+
+std::int64_t LineChart::pointsBelow(int index, double value) const {
+  const SeriesPlottable* s = series(index);
+  return s ? summaries_[static_cast<std::size_t>(index)].countBelow(s->points(), value) : 0;
 }
 
 void LineChart::applyAutomaticScaling(ChartAxisId id, QCPRange dataRange, bool found) {

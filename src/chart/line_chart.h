@@ -17,12 +17,19 @@
 #include "chart/chart_axis_id.h"
 #include "chart/chart_file_format.h"
 #include "chart/chart_gestures.h"
+#include "chart/series_value_summary.h"
 
 namespace nelvo {
 
 enum class SeriesStyle {
   Sticks,  // one vertical 1-pixel line per point, from the plot's base up to the value
   Points,  // a 9 x 9 filled square with a black outline per point, not joined
+};
+
+// Where a logarithmic left axis with an automatic minimum starts.
+enum class LogAxisFloor {
+  One,           // at the smallest plotted value, or at 1 when that is 0 or below (sticks)
+  WeakestPoint,  // at the power of ten at or below the smallest positive plotted value
 };
 
 class SeriesPlottable;
@@ -95,9 +102,20 @@ class LineChart : public QCustomPlot, private GestureHost {
   void setAxisCaption(ChartAxisId axis, const QString& caption);
   QString axisCaption(ChartAxisId axis) const;
   // Logarithmic left axis: ticks and labels at powers of ten; an automatic minimum <= 0 starts
-  // the axis at 1.
+  // the axis at 1 (LogAxisFloor::One, the default).
   void setLeftAxisLogarithmic(bool logarithmic);
   bool isLeftAxisLogarithmic() const;
+  // Where the logarithmic left axis starts while its minimum is automatic: LogAxisFloor::One, or
+  // LogAxisFloor::WeakestPoint, the power of ten at or below the smallest value above 0 of all
+  // series (listed or not, transparent or not; as One when no value is above 0). Sticks rise
+  // from the axis's lower edge either way. Applies at the next replot.
+  void setLogAxisFloor(LogAxisFloor floor);
+  LogAxisFloor logAxisFloor() const;
+  // How many stored points of a series have a value below the given one (e.g. axisMinimum(Left)
+  // after a replot); 0 for an invalid index or a NaN value. One pass over the series' points at
+  // the first call after it changed (a few ms per million points), then kept for that
+  // value; no pass when all its points lie on one side.
+  std::int64_t pointsBelow(int index, double value) const;
   // An automatic limit follows the data at every replot; a manual one keeps its current value.
   void setAxisAutomatic(ChartAxisId axis, bool automaticMinimum, bool automaticMaximum);
   bool isAxisMinimumAutomatic(ChartAxisId axis) const;
@@ -185,6 +203,8 @@ class LineChart : public QCustomPlot, private GestureHost {
   void prepareForDraw();
   void applyAutomaticScaling();
   void applyAutomaticScaling(ChartAxisId id, QCPRange dataRange, bool found);
+  // The automatic logarithmic range for the data's extrema (minimum 0 when sticks are plotted).
+  QCPRange logarithmicRange(QCPRange data, bool found);
   void updateLayoutElements();
   void rebuildLegend();
   void saveScalesOnce() override;
@@ -194,8 +214,10 @@ class LineChart : public QCustomPlot, private GestureHost {
   QString tickLabel(ChartAxisId id, double value) const;
   QByteArray renderFile(const ChartFileFormat& format);
 
-  std::vector<SeriesPlottable*> series_;  // owned by QCustomPlot
-  std::vector<std::int64_t> undrawable_;  // undrawable points given to each series
+  std::vector<SeriesPlottable*> series_;               // owned by QCustomPlot
+  std::vector<std::int64_t> undrawable_;               // undrawable points given to each series
+  mutable std::vector<SeriesValueSummary> summaries_;  // of each series
+  LogAxisFloor logFloor_ = LogAxisFloor::One;
   AxisScale leftScale_;
   AxisScale bottomScale_;
   std::optional<SavedScales> savedScales_;
