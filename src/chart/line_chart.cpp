@@ -15,6 +15,7 @@
 #include "chart/labelled_ticker.h"
 #include "chart/legend_title_item.h"
 #include "chart/power_of_ten.h"
+#include "chart/series_fill.h"
 #include "chart/series_plottable.h"
 
 namespace nelvo {
@@ -22,15 +23,8 @@ namespace {
 
 constexpr double kBarelyStretch = 1e-4;  // stretch factor of layout cells kept at their minimum
 
-// The largest coordinate magnitude a QCustomPlot axis can show, with room for a range from its
-// negative to its positive (QCPRange refuses limits or spans of QCPRange::maxRange, 1E250).
-constexpr double kLargestDrawable = 1e249;
 // The narrowest span QCPRange accepts is 1E-280; zero-width ranges are widened to more than that.
 constexpr double kNarrowestWidening = 1e-270;
-
-bool isDrawable(double coordinate) {
-  return std::fabs(coordinate) < kLargestDrawable;  // false for NaN
-}
 
 // An automatic linear range of drawable values as QCPRange accepts it: one of zero or almost zero
 // width opened a little around its middle; one whose limits have the same sign and a ratio
@@ -134,6 +128,16 @@ void LineChart::clearSeries(int index) {
     undrawable_[static_cast<std::size_t>(index)] = 0;
     if (s->points().empty()) return;
     s->points().clear();
+    requestReplot();
+  }
+}
+
+void LineChart::adoptPoints(int index, SeriesFill& fill) {
+  if (SeriesPlottable* s = series(index)) {
+    s->points().swap(fill.points());
+    const std::int64_t undrawable = fill.undrawable();
+    fill.setUndrawable(undrawable_[static_cast<std::size_t>(index)]);
+    undrawable_[static_cast<std::size_t>(index)] = undrawable;
     requestReplot();
   }
 }

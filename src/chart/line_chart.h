@@ -33,6 +33,7 @@ enum class LogAxisFloor {
 };
 
 class SeriesPlottable;
+class SeriesFill;
 class AxisCaption;
 
 // A chart of point series on a bottom (x) axis and a left (value) axis, with a two-line title,
@@ -64,6 +65,9 @@ class LineChart : public QCustomPlot, private GestureHost {
   // order are accepted and sorted (stably) before the next draw. A point no axis range can show
   // (a coordinate that is NaN, infinite or of magnitude 1E249 or more) is not stored: it is
   // counted by undrawablePointCount() instead.
+  // Hands the points filled elsewhere (another thread, say) to the series in O(1): the series
+  // takes fill's points and undrawable count, and fill gets the series' old ones.
+  void adoptPoints(int index, SeriesFill& fill);
   void addPoint(int index, double x, double y);
   // The points stored for drawing, undrawable ones not included.
   std::int64_t pointCount(int index) const;

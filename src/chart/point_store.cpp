@@ -1,12 +1,20 @@
 #include "chart/point_store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace nelvo {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Generations are unique across all stores, so that a store's points swapped
+// into another never meet a generation kept for the old ones.
+std::uint64_t freshGeneration() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 // Random access over the chunked points, so the standard algorithms sort and search in place.
 class ChunkIterator {
@@ -54,7 +62,7 @@ class ChunkIterator {
 
 }  // namespace
 
-PointStore::PointStore() {
+PointStore::PointStore() : generation_(freshGeneration()) {
   resetExtrema();
 }
 
@@ -79,8 +87,26 @@ void PointStore::clear() {
   size_ = 0;
   sorted_ = true;
   resetExtrema();
-  ++generation_;
+  generation_ = freshGeneration();
   pyramid_.clear();
+}
+
+void PointStore::swap(PointStore& other) noexcept {
+  const std::uint64_t mine = generation_;
+  const std::uint64_t theirs = other.generation_;
+  std::swap(chunks_, other.chunks_);
+  std::swap(size_, other.size_);
+  std::swap(sorted_, other.sorted_);
+  std::swap(lastX_, other.lastX_);
+  std::swap(minX_, other.minX_);
+  std::swap(maxX_, other.maxX_);
+  std::swap(minY_, other.minY_);
+  std::swap(maxY_, other.maxY_);
+  std::swap(pyramid_, other.pyramid_);
+  generation_ = freshGeneration();
+  other.generation_ = freshGeneration();
+  pyramid_.renumber(theirs, generation_);
+  other.pyramid_.renumber(mine, other.generation_);
 }
 
 void PointStore::sortByX() {
@@ -89,7 +115,7 @@ void PointStore::sortByX() {
                    [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
   sorted_ = true;
   lastX_ = maxX_;  // later points must not come below any stored one
-  ++generation_;
+  generation_ = freshGeneration();
 }
 
 void PointStore::prepare() {

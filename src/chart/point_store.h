@@ -44,6 +44,10 @@ class PointStore {
   }
   // Removes every point and releases the memory.
   void clear();
+  // Exchanges the points, extrema and levels of detail of two stores in O(1).
+  // Both come out with a generation neither had before, so whatever was kept
+  // about either is recomputed.
+  void swap(PointStore& other) noexcept;
 
   std::int64_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -88,7 +92,7 @@ class PointStore {
   bool sorted_ = true;
   double lastX_;
   double minX_, maxX_, minY_, maxY_;
-  std::uint64_t generation_ = 1;
+  std::uint64_t generation_;
   RangeExtremaPyramid pyramid_;
 };
 
