@@ -37,8 +37,9 @@ inline constexpr std::size_t kConversionReadBytes = std::size_t{1} << 20;
 // Each read of the source takes at most readBytes bytes (0 counts as 1), into a
 // buffer of that size. The result and the output are the same for every read
 // size: lines, CR LF pairs and the first line the form is detected from may
-// span any number of reads. A first line that spans several reads is read
-// again from the start once its form is known.
+// span any number of reads. When the first read does not hold the first line's
+// end (or its first 160 characters), the source's start is read again once the
+// form is known.
 ConversionCount convertLineList(const std::string& source, const std::string& target,
                                 SourceForm form = SourceForm::Detect,
                                 std::size_t readBytes = kConversionReadBytes);
