@@ -1,5 +1,6 @@
 #include "chart/chart_gestures.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
@@ -60,7 +61,9 @@ void ChartGestures::press(QMouseEvent* event) {
     emit legendItemPressed(item);
     return;
   }
-  if (drag_ != Drag::None || host_.isOnLegend(pos) || !isInPlotAreaOrOnAxis(pos)) return;
+  if (host_.isOnLegend(pos) || !isInPlotAreaOrOnAxis(pos)) return;
+  if (drag_ != Drag::None) return;
+  if (event->button() == Qt::LeftButton) clickStart_ = pos;
   if (event->button() == Qt::LeftButton && zoomAllowed_) {
     drag_ = Drag::Zoom;
   } else if (event->button() == Qt::RightButton) {
@@ -79,10 +82,18 @@ void ChartGestures::move(QMouseEvent* event) {
     updateZoomRectangle(event->position());
   else if (drag_ == Drag::Scroll)
     scrollTo(event->position());
+  else
+    emit hovered(event->position());
 }
 
 void ChartGestures::release(QMouseEvent* event) {
   event->accept();
+  if (event->button() == Qt::LeftButton && clickStart_) {
+    const QPointF start = *clickStart_;
+    clickStart_.reset();
+    if ((event->position() - start).manhattanLength() < QApplication::startDragDistance())
+      emit clicked(event->position());
+  }
   if (drag_ == Drag::Zoom && event->button() == Qt::LeftButton) {
     drag_ = Drag::None;
     hideZoomRectangle();
@@ -108,6 +119,27 @@ void ChartGestures::wheel(QWheelEvent* event) {
   host_.setManualRange(ChartAxisId::Left,
                        shifted(*plot_.yAxis, plot_.yAxis->range(), kWheelShare * notches));
   host_.requestReplot();
+}
+
+void ChartGestures::scrollBottomBy(double share) {
+  host_.saveScalesOnce();
+  host_.setManualRange(ChartAxisId::Bottom, shifted(*plot_.xAxis, plot_.xAxis->range(), share));
+  host_.setManualRange(ChartAxisId::Left, plot_.yAxis->range());
+  emit scrolled();
+  host_.requestReplot();
+}
+
+bool ChartGestures::zoomBottomBy(double factor) {
+  if (!zoomAllowed_ || !(factor > 0) || !std::isfinite(factor)) return false;
+  const QCPRange range = plot_.xAxis->range();
+  const double half = range.size() / 2 / factor;
+  const QCPRange bottom(range.center() - half, range.center() + half);
+  if (!QCPRange::validRange(bottom)) return false;
+  host_.saveScalesOnce();
+  host_.setManualRange(ChartAxisId::Bottom, bottom);
+  emit zoomed();
+  plot_.replot();
+  return true;
 }
 
 void ChartGestures::updateZoomRectangle(QPointF to) {

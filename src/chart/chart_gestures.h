@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <optional>
 
 #include "chart/chart_axis_id.h"
 
@@ -37,7 +38,11 @@ class GestureHost {
 //    only while zoom is allowed, which also governs the silver rectangle shown while dragging;
 //  - right drag: both axes follow the mouse (scrolled() after every move that changed the limits);
 //  - wheel: shifts the left axis by 3 % of its span per notch (no signal);
-//  - any button on a legend item: legendItemPressed(item), never a zoom or scroll.
+//  - any button on a legend item: legendItemPressed(item), never a zoom or scroll;
+//  - a mouse move while no drag runs: hovered(pos); a left press and release in the plot area or
+//    on an axis, less than the system's drag distance apart: clicked(pos), besides what the press
+//    and release do otherwise.
+// Keyboard twins: scrollBottomBy() and zoomBottomBy().
 // Every change of limits saves the scales for undo first (GestureHost::saveScalesOnce).
 class ChartGestures : public QObject {
   Q_OBJECT
@@ -53,11 +58,22 @@ class ChartGestures : public QObject {
   void release(QMouseEvent* event);
   void wheel(QWheelEvent* event);
 
+  // Shifts the bottom axis by a share of its width (positive: towards larger x) and makes both
+  // axes manual, as a right drag along x does: scrolled(), replot requested.
+  void scrollBottomBy(double share);
+  // Narrows the bottom axis around its middle by a factor (2: half the width; 0.5: twice) and
+  // makes it manual, as a zoom drag does for its axes: zoomed(), then a replot; the left axis is
+  // left as it is. Only while zoom is allowed; returns false and changes nothing otherwise, or for
+  // a factor that is not positive and finite or a range the axis cannot show.
+  bool zoomBottomBy(double factor);
+
  signals:
   void zoomed();
   void scrolled();
   void undoRequested();
   void legendItemPressed(int item);
+  void hovered(QPointF pos);
+  void clicked(QPointF pos);
 
  private:
   enum class Drag { None, Zoom, Scroll };
@@ -76,6 +92,7 @@ class ChartGestures : public QObject {
   QPointF dragStart_;
   QCPRange dragStartBottom_;
   QCPRange dragStartLeft_;
+  std::optional<QPointF> clickStart_;  // a left press that may become a click
 };
 
 }  // namespace nelvo

@@ -95,6 +95,12 @@ LineChart::LineChart(QWidget* parent)
   connect(gestures_, &ChartGestures::scrolled, this, &LineChart::scrolled);
   connect(gestures_, &ChartGestures::undoRequested, this, &LineChart::undoZoom);
   connect(gestures_, &ChartGestures::legendItemPressed, this, &LineChart::legendItemPressed);
+  connect(gestures_, &ChartGestures::hovered, this,
+          [this](QPointF pos) { emit pointerMoved(pos.toPoint()); });
+  connect(gestures_, &ChartGestures::clicked, this,
+          [this](QPointF pos) { emit plotClicked(pos.toPoint()); });
+  setMouseTracking(true);
+  marker_ = std::make_unique<PointMarker>(*this);
 
   replotTimer_.setSingleShot(true);
   replotTimer_.setInterval(0);
@@ -597,6 +603,54 @@ void LineChart::mouseReleaseEvent(QMouseEvent* event) {
 
 void LineChart::wheelEvent(QWheelEvent* event) {
   gestures_->wheel(event);
+}
+
+void LineChart::leaveEvent(QEvent* event) {
+  QCustomPlot::leaveEvent(event);
+  emit pointerLeft();
+}
+
+void LineChart::scrollBottomAxis(double share) {
+  gestures_->scrollBottomBy(share);
+}
+
+bool LineChart::zoomBottomAxis(double factor) {
+  return gestures_->zoomBottomBy(factor);
+}
+
+void LineChart::showBottomRange(double minimum, double maximum) {
+  if (bottomScale_.automaticMinimum || bottomScale_.automaticMaximum) return;
+  setAxisLimits(ChartAxisId::Bottom, minimum, maximum);
+}
+
+// ---- reading points off the chart ----
+
+std::optional<ChartPointHit> LineChart::nearestPoint(QPoint widgetPos) {
+  std::vector<HitSeries> drawn;
+  for (std::size_t i = 0; i < series_.size(); ++i) {
+    SeriesPlottable* s = series_[i];
+    if (!s->isListedInLegend() || s->transparency() >= 100 || s->points().empty()) continue;
+    s->points().prepare();
+    drawn.push_back({static_cast<int>(i), s->style(), &s->points()});
+  }
+  return pointAt(drawn, *xAxis, *yAxis, widgetPos);
+}
+
+std::optional<QPointF> LineChart::axisCoordinatesAt(QPoint widgetPos) const {
+  if (!xAxis->axisRect()->rect().contains(widgetPos)) return std::nullopt;
+  return QPointF(xAxis->pixelToCoord(widgetPos.x()), yAxis->pixelToCoord(widgetPos.y()));
+}
+
+void LineChart::showMarker(double x, double y) {
+  marker_->show(x, y);
+}
+
+void LineChart::hideMarker() {
+  marker_->hide();
+}
+
+bool LineChart::isMarkerShown() const {
+  return marker_->isShown();
 }
 
 }  // namespace nelvo

@@ -17,6 +17,8 @@
 #include "chart/chart_axis_id.h"
 #include "chart/chart_file_format.h"
 #include "chart/chart_gestures.h"
+#include "chart/chart_hit_test.h"
+#include "chart/point_marker.h"
 #include "chart/series_value_summary.h"
 
 namespace nelvo {
@@ -155,6 +157,35 @@ class LineChart : public QCustomPlot, private GestureHost {
   // (automatic switches and limits of both axes); without saved scales nothing changes. Emits
   // zoomUndone() in every case, then replots.
   void undoZoom();
+  // Keyboard twins of the gestures. scrollBottomAxis shifts the bottom axis by a share of its
+  // width (0.1: a tenth towards larger x; negative: towards smaller x) as a right drag along x
+  // does: both axes become manual, the scales are saved for undo, scrolled() is emitted.
+  // zoomBottomAxis narrows the bottom axis around its middle by a factor (2: half the width, 0.5:
+  // twice the width) as the zoom drag does: the scales are saved for undo, the bottom axis
+  // becomes manual, zoomed() is emitted, then a replot; the left axis keeps its scaling. Only
+  // while zoom is allowed: otherwise, or for a factor that is not positive and finite, nothing
+  // happens and it returns false.
+  void scrollBottomAxis(double share);
+  bool zoomBottomAxis(double factor);
+  // Shows the bottom axis at [minimum, maximum] while it is manual (fixed by a zoom, a scroll or
+  // setAxisLimits), e.g. to bring a new plot into view; the scales saved for undo stay, so
+  // undoZoom() still goes back to them. No signal. Nothing happens while the bottom axis is
+  // automatic (it follows the points anyway), or unless minimum < maximum.
+  void showBottomRange(double minimum, double maximum);
+
+  // The point drawn under a widget position, among the series drawn (listed in the legend and
+  // not fully transparent), as laid out by the last replot: for point series the square under
+  // the position (the topmost), else the stick nearest in x within 4 pixel columns that shows
+  // on the value axis. Nothing outside the plot area or away from points. See pointAt().
+  std::optional<ChartPointHit> nearestPoint(QPoint widgetPos);
+  // The axis coordinates (x on the bottom axis, y on the left) of a widget position in the plot
+  // area, as laid out by the last replot; nothing outside it.
+  std::optional<QPointF> axisCoordinatesAt(QPoint widgetPos) const;
+  // A ring around the point (x, y) in axis coordinates, drawn over the series; it follows zooms
+  // and scrolls. Showing, moving and hiding it redraw only the overlay, not the series.
+  void showMarker(double x, double y);
+  void hideMarker();
+  bool isMarkerShown() const;
 
   // The chart as shown, drawn off screen at the widget's current size; works on a widget that was
   // never shown. Applies the automatic limits first. A null image when it cannot be made (too
@@ -179,6 +210,13 @@ class LineChart : public QCustomPlot, private GestureHost {
   void scrolled();
   void zoomUndone();
   void legendItemPressed(int item);
+  // The mouse moved over the widget while no drag runs (with or without a button held);
+  // pointerLeft() when it left the widget.
+  void pointerMoved(QPoint widgetPos);
+  void pointerLeft();
+  // A left press and release in the plot area or on an axis, less than the system's drag
+  // distance apart, not on the legend. The press and release act as they do otherwise too.
+  void plotClicked(QPoint widgetPos);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -186,6 +224,7 @@ class LineChart : public QCustomPlot, private GestureHost {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   struct AxisScale {
@@ -239,6 +278,7 @@ class LineChart : public QCustomPlot, private GestureHost {
   QCPLayoutGrid* legendColumn_ = nullptr;  // the legend above an empty stretch
   AxisCaption* leftCaption_ = nullptr;
   ChartGestures* gestures_ = nullptr;  // owned by this QObject
+  std::unique_ptr<PointMarker> marker_;
   QTimer replotTimer_;
   bool replotRequested_ = false;
 };
