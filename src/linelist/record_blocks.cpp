@@ -35,9 +35,9 @@ char* RunBuffer::records(std::int64_t capacity) {
   return storage_.get() + kRunPadding;
 }
 
-RecordBlocks::RecordBlocks(const RecordFile& file, std::int64_t records)
+RecordBlocks::RecordBlocks(const RecordFile& file, std::int64_t records, Access access)
     : file_(file), records_(records) {
-  if (records_ > 0) map();
+  if (records_ > 0 && access == Access::Mapped) map();
 }
 
 RecordBlocks::~RecordBlocks() {

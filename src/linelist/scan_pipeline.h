@@ -4,6 +4,7 @@
 #include <string>
 
 #include "line_scan.h"
+#include "record_blocks.h"
 
 namespace nelvo {
 
@@ -16,7 +17,9 @@ namespace nelvo {
 // outcome is the one of a scan record by record. A file truncated while it is
 // scanned never ends the process: the records no longer in it are a read beyond
 // the end. Memory is a few blocks whatever the file's size.
+// access Read reads the file as where the system does not map it.
 std::int64_t scanLinesInBlocks(const std::string& path, const ScanRequest& request, PointSink& sink,
-                               std::int64_t blockRecords);
+                               std::int64_t blockRecords,
+                               RecordBlocks::Access access = RecordBlocks::Access::Mapped);
 
 }  // namespace nelvo

@@ -38,35 +38,43 @@ std::string bytesOf(const RecordRun& run) {
   return bytes;
 }
 
-TEST(RecordBlocks, HandsOutTheWholeRecordsOfTheFileAsItWasOpened) {
-  TempDir dir;
-  const std::string bytes = manyRecords();
-  const std::string path = dir.write("a.reduced", bytes + "partial");
-  const RecordFile file(path);
-  const RecordBlocks blocks(file, kRecords);
-  RunBuffer buffer;
-  std::ofstream(path, std::ios::binary | std::ios::app) << manyRecords();
+// Mapped, and read into a buffer as where the system does not map the file.
+const RecordBlocks::Access kAccesses[] = {RecordBlocks::Access::Mapped, RecordBlocks::Access::Read};
 
-  const RecordRun first = blocks.read(0, 7, buffer);
-  EXPECT_EQ(first.records, 7);
-  EXPECT_EQ(bytesOf(first), bytes.substr(0, 7 * 46));
-  const RecordRun last = blocks.read(kRecords - 3, 3, buffer);
-  EXPECT_EQ(last.records, 3);
-  EXPECT_EQ(bytesOf(last), bytes.substr((kRecords - 3) * 46));
-  // The padding before record 0 is readable.
-  EXPECT_NO_FATAL_FAILURE(static_cast<void>(*static_cast<const volatile char*>(first.text - 16)));
+TEST(RecordBlocks, HandsOutTheWholeRecordsOfTheFileAsItWasOpened) {
+  for (const RecordBlocks::Access access : kAccesses) {
+    TempDir dir;
+    const std::string bytes = manyRecords();
+    const std::string path = dir.write("a.reduced", bytes + "partial");
+    const RecordFile file(path);
+    const RecordBlocks blocks(file, kRecords, access);
+    RunBuffer buffer;
+    std::ofstream(path, std::ios::binary | std::ios::app) << manyRecords();
+
+    const RecordRun first = blocks.read(0, 7, buffer);
+    EXPECT_EQ(first.records, 7);
+    EXPECT_EQ(bytesOf(first), bytes.substr(0, 7 * 46));
+    EXPECT_EQ(blocks.intactRecords(first), 7);
+    const RecordRun last = blocks.read(kRecords - 3, 3, buffer);
+    EXPECT_EQ(last.records, 3);
+    EXPECT_EQ(bytesOf(last), bytes.substr((kRecords - 3) * 46));
+    // The padding before record 0 is readable.
+    static_cast<void>(*static_cast<const volatile char*>(first.text - 16));
+  }
 }
 
 TEST(RecordBlocks, GivesOnlyTheRecordsStillInAShrunkFile) {
-  TempDir dir;
-  const std::string path = dir.write("a.reduced", manyRecords());
-  const RecordFile file(path);
-  const RecordBlocks blocks(file, kRecords);
-  RunBuffer buffer;
-  std::filesystem::resize_file(path, 100 * 46 + 10);
-  EXPECT_EQ(blocks.read(0, 300, buffer).records, 100);
-  EXPECT_EQ(blocks.read(100, 300, buffer).records, 0);
-  EXPECT_EQ(blocks.read(500, 300, buffer).records, 0);
+  for (const RecordBlocks::Access access : kAccesses) {
+    TempDir dir;
+    const std::string path = dir.write("a.reduced", manyRecords());
+    const RecordFile file(path);
+    const RecordBlocks blocks(file, kRecords, access);
+    RunBuffer buffer;
+    std::filesystem::resize_file(path, 100 * 46 + 10);
+    EXPECT_EQ(blocks.read(0, 300, buffer).records, 100);
+    EXPECT_EQ(blocks.read(100, 300, buffer).records, 0);
+    EXPECT_EQ(blocks.read(500, 300, buffer).records, 0);
+  }
 }
 
 // Reproduces a crash: a mapped file truncated between the size check and the
