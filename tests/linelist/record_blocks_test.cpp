@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -99,6 +101,36 @@ TEST(RecordBlocks, FileTruncatedUnderARunReadsAsZerosPastTheIntactRecords) {
   EXPECT_EQ(blocks.intactRecords(run), (2 * page + 10) / 46);
   const RecordRun before = {run.text, 10};
   EXPECT_EQ(blocks.intactRecords(before), 10);
+}
+
+// The bytes at address, as many as are readable, read without faulting.
+std::string memoryAt(std::uintptr_t address, std::size_t length) {
+  std::string bytes(length, '\0');
+  const iovec local{bytes.data(), length};
+  const iovec remote{reinterpret_cast<void*>(address), length};
+  const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return bytes;
+}
+
+// Reproduces a fault: releasing the records before a block past the last one
+// also released the memory that follows the mapping (in a scan, the block
+// buffers and the heap), which then read as zeros.
+TEST(RecordBlocks, ReleasingKeepsToTheMapping) {
+  TempDir dir;
+  const std::string bytes = manyRecords();
+  const std::string path = dir.write("a.reduced", bytes);
+  const RecordFile file(path);
+  RecordBlocks blocks(file, kRecords);
+  RunBuffer buffer;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto end = reinterpret_cast<std::uintptr_t>(blocks.read(kRecords - 1, 1, buffer).text) + 46;
+  const std::uintptr_t after = (end + page - 1) & ~(page - 1);
+  const std::string before = memoryAt(after, 64 * page);
+
+  blocks.releaseBefore(kRecords + 1000);  // past the last record
+  EXPECT_TRUE(memoryAt(after, before.size()) == before);
+  EXPECT_EQ(bytesOf(blocks.read(0, kRecords, buffer)), bytes);
 }
 
 // A bus error that no guard covers still ends the process, as it did before.
