@@ -1,17 +1,13 @@
 #include "chart/chart_image_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
-#include <cerrno>
 #include <cstring>
-#include <string>
+#include <optional>
 
 #include "chart/chart_export_error.h"
+#include "linelist/errors.h"
+#include "linelist/output_file.h"
 
 namespace nelvo {
 namespace {
@@ -25,31 +21,20 @@ void putU32(QByteArray& out, quint32 v) {
   for (int shift = 0; shift < 32; shift += 8) out.append(static_cast<char>((v >> shift) & 0xFF));
 }
 
-ChartExportError cannotCreate(const QString& path, const QString& reason) {
-  return ChartExportError(
-      QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason).toStdString());
-}
-
-// Opens the path for writing without changing it, so the system names the reason it cannot be
-// written ("No such file or directory", "Permission denied", "Is a directory", ...). Returns true
-// when the file did not exist and was created empty here.
-bool probeWritable(const QString& path) {
-  const QByteArray name = QFile::encodeName(path);
-  bool created = true;
-  int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0 && errno == EEXIST) {
-    created = false;
-    fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
-  }
-  if (fd < 0) throw cannotCreate(path, QString::fromLocal8Bit(std::strerror(errno)));
-  ::close(fd);
-  return created;
+// "Cannot create file \"PATH\". REASON", PATH as the system's bytes, REASON the system's text
+// for the error number or the file error's own text.
+ChartExportError cannotCreate(const std::string& path, const FileError& error) {
+  const std::string reason =
+      error.code() == FileError::kNotRegularFile ? error.what() : std::strerror(error.code());
+  return ChartExportError("Cannot create file \"" + path + "\". " + reason);
 }
 
 }  // namespace
 
 QByteArray encodeBmp32(const QImage& image) {
+  if (image.isNull()) return {};
   const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  if (argb.isNull()) return {};  // out of memory
   const quint32 width = static_cast<quint32>(argb.width());
   const quint32 height = static_cast<quint32>(argb.height());
   const quint32 headerSize = 14 + 40;
@@ -85,28 +70,33 @@ QByteArray encodeBmp32(const QImage& image) {
   return out;
 }
 
-void writeChartImage(const QImage& image, const QString& path) {
-  const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-  const bool bmp = format == "bmp";
-  if (!bmp && (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format)))
-    throw ChartExportError("Saving bitmap failed.");
-
+QByteArray encodeChartImage(const QImage& image, const QByteArray& format) {
   QByteArray bytes;
-  if (bmp) {
+  if (format == "bmp") {
     bytes = encodeBmp32(image);
-  } else {
+  } else if (!image.isNull()) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    if (!writer.write(image)) throw ChartExportError("Saving bitmap failed.");
+    if (!writer.write(image)) bytes.clear();
   }
+  if (bytes.isEmpty()) throw ChartExportError("Saving bitmap failed.");
+  return bytes;
+}
 
-  const bool created = probeWritable(path);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    const QString reason = file.errorString();
-    if (created) QFile::remove(path);
-    throw cannotCreate(path, reason);
+void writeChartFile(const std::string& path, const std::function<QByteArray()>& make) {
+  std::optional<OutputFile> file;
+  try {
+    file.emplace(path);
+  } catch (const FileError& error) {
+    throw cannotCreate(path, error);
+  }
+  const QByteArray bytes = make();
+  try {
+    file->write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    file->commit();
+  } catch (const FileError& error) {
+    throw cannotCreate(path, error);
   }
 }
 

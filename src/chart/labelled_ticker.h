@@ -3,11 +3,11 @@
 #include <qcustomplot.h>
 
 #include <QString>
-#include <charconv>
 #include <cmath>
 #include <functional>
-#include <system_error>
 #include <utility>
+
+#include "chart/power_of_ten.h"
 
 namespace nelvo {
 
@@ -26,17 +26,6 @@ class LabelledTicker : public Base {
  private:
   Labeller labeller_;
 };
-
-// The double nearest to 10^power (std::pow may be off by an ulp); 0 or infinity beyond the range
-// of doubles.
-inline double nearestPowerOfTen(int power) {
-  char text[16] = "1e";
-  const auto end = std::to_chars(text + 2, text + sizeof text, power).ptr;
-  double value = 0;
-  if (std::from_chars(text, end, value).ec == std::errc::result_out_of_range)
-    return power < 0 ? 0.0 : HUGE_VAL;
-  return value;
-}
 
 // A logarithmic ticker with ticks at the powers of ten only, each the double nearest to its
 // power of ten. QCustomPlot's own switches to linear ticks (1.5, 2, 2.5, ...) on a range of less

@@ -1,14 +1,20 @@
 #include "chart/line_chart.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <string>
 
 #include "chart/axis_caption.h"
 #include "chart/axis_label_text.h"
+#include "chart/chart_export_error.h"
 #include "chart/chart_image_writer.h"
+#include "chart/chart_vector_export.h"
 #include "chart/labelled_ticker.h"
 #include "chart/legend_title_item.h"
+#include "chart/power_of_ten.h"
 #include "chart/series_plottable.h"
 
 namespace nelvo {
@@ -39,6 +45,11 @@ QCPRange showableLinear(QCPRange range) {
   const double middle = range.center();
   const double delta = middle == 0 ? 1.0 : std::max(std::fabs(middle) * 1e-3, kNarrowestWidening);
   return QCPRange(middle - delta, middle + delta);
+}
+
+std::string chartNotDrawn(QSize size) {
+  return "Saving bitmap failed. The chart could not be drawn at " + std::to_string(size.width()) +
+         " x " + std::to_string(size.height()) + " pixels.";
 }
 
 void takeFrom(QCPLayoutGrid* grid, QCPLayoutElement* element) {
@@ -110,6 +121,7 @@ SeriesPlottable* LineChart::series(int index) const {
 int LineChart::addSeries(SeriesStyle style, QColor color) {
   series_.push_back(new SeriesPlottable(xAxis, yAxis, style, color));
   undrawable_.push_back(0);
+  summaries_.emplace_back();
   return static_cast<int>(series_.size()) - 1;
 }
 
@@ -420,17 +432,49 @@ void LineChart::applyAutomaticScaling() {
 
   QCPRange left(minY, maxY);
   if (isLeftAxisLogarithmic()) {
-    // A minimum of 0 or below starts the axis at 1, the first power of ten a stick rises from;
-    // an empty chart shows that first decade.
-    if (!found) left = QCPRange(1, 10);
-    if (left.lower <= 0) left.lower = 1;
-    if (left.upper <= left.lower)
-      left = left.lower == 1 ? QCPRange(1, 10)
-                             : QCPRange(left.lower / std::sqrt(10.0), left.lower * std::sqrt(10.0));
+    left = logarithmicRange(left, found);
   } else if (found) {
     left = showableLinear(left);
   }
   applyAutomaticScaling(ChartAxisId::Left, left, found || isLeftAxisLogarithmic());
+}
+
+QCPRange LineChart::logarithmicRange(QCPRange data, bool found) {
+  // A minimum of 0 or below starts the axis at 1, the first power of ten a stick rises from;
+  // an empty chart shows that first decade.
+  if (!found) return QCPRange(1, 10);
+  if (logFloor_ == LogAxisFloor::WeakestPoint) {
+    double weakest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < series_.size(); ++i)
+      weakest = std::min(weakest, summaries_[i].smallestPositiveY(series_[i]->points()));
+    if (weakest < kLargestDrawable) {
+      data.lower = powerOfTenAtOrBelow(weakest);
+      if (data.upper <= data.lower) data.upper = data.lower * 10;
+      // The lowest power of ten QCPRange accepts below the maximum (their ratio must be finite).
+      if (!QCPRange::validRange(data)) data.lower = std::max(data.lower, data.upper * 1e-300);
+      return data;
+    }
+  }
+  if (data.lower <= 0) data.lower = 1;
+  if (data.upper <= data.lower)
+    data = data.lower == 1 ? QCPRange(1, 10)
+                           : QCPRange(data.lower / std::sqrt(10.0), data.lower * std::sqrt(10.0));
+  return data;
+}
+
+void LineChart::setLogAxisFloor(LogAxisFloor floor) {
+  if (logFloor_ == floor) return;
+  logFloor_ = floor;
+  requestReplot();
+}
+
+LogAxisFloor LineChart::logAxisFloor() const {
+  return logFloor_;
+}
+
+std::int64_t LineChart::pointsBelow(int index, double value) const {
+  const SeriesPlottable* s = series(index);
+  return s ? summaries_[static_cast<std::size_t>(index)].countBelow(s->points(), value) : 0;
 }
 
 void LineChart::applyAutomaticScaling(ChartAxisId id, QCPRange dataRange, bool found) {
@@ -470,7 +514,27 @@ QImage LineChart::renderImage() {
 }
 
 void LineChart::saveImage(const QString& path) {
-  writeChartImage(renderImage(), path);
+  saveImageToRawPath(QFile::encodeName(path).toStdString());
+}
+
+void LineChart::saveImageToRawPath(const std::string& path) {
+  const std::optional<ChartFileFormat> format = chartFileFormatOf(path);
+  if (!format) throw ChartExportError("Saving bitmap failed.");
+  writeChartFile(path, [&] { return renderFile(*format); });
+}
+
+QByteArray LineChart::renderFile(const ChartFileFormat& format) {
+  try {
+    if (format.kind == ChartFileKind::Bitmap) {
+      const QImage image = renderImage();
+      if (image.isNull()) throw ChartExportError(chartNotDrawn(size()));
+      return encodeChartImage(image, format.name);
+    }
+    prepareForDraw();
+    return format.kind == ChartFileKind::Pdf ? renderChartPdf(*this) : renderChartSvg(*this);
+  } catch (const std::bad_alloc&) {
+    throw ChartExportError(chartNotDrawn(size()));
+  }
 }
 
 // ---- gestures ----

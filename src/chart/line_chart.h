@@ -11,16 +11,25 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "chart/chart_axis_id.h"
+#include "chart/chart_file_format.h"
 #include "chart/chart_gestures.h"
+#include "chart/series_value_summary.h"
 
 namespace nelvo {
 
 enum class SeriesStyle {
   Sticks,  // one vertical 1-pixel line per point, from the plot's base up to the value
   Points,  // a 9 x 9 filled square with a black outline per point, not joined
+};
+
+// Where a logarithmic left axis with an automatic minimum starts.
+enum class LogAxisFloor {
+  One,           // at the smallest plotted value, or at 1 when that is 0 or below (sticks)
+  WeakestPoint,  // at the power of ten at or below the smallest positive plotted value
 };
 
 class SeriesPlottable;
@@ -93,9 +102,20 @@ class LineChart : public QCustomPlot, private GestureHost {
   void setAxisCaption(ChartAxisId axis, const QString& caption);
   QString axisCaption(ChartAxisId axis) const;
   // Logarithmic left axis: ticks and labels at powers of ten; an automatic minimum <= 0 starts
-  // the axis at 1.
+  // the axis at 1 (LogAxisFloor::One, the default).
   void setLeftAxisLogarithmic(bool logarithmic);
   bool isLeftAxisLogarithmic() const;
+  // Where the logarithmic left axis starts while its minimum is automatic: LogAxisFloor::One, or
+  // LogAxisFloor::WeakestPoint, the power of ten at or below the smallest value above 0 of all
+  // series (listed or not, transparent or not; as One when no value is above 0). Sticks rise
+  // from the axis's lower edge either way. Applies at the next replot.
+  void setLogAxisFloor(LogAxisFloor floor);
+  LogAxisFloor logAxisFloor() const;
+  // How many stored points of a series have a value below the given one (e.g. axisMinimum(Left)
+  // after a replot); 0 for an invalid index or a NaN value. One pass over the series' points at
+  // the first call after it changed (a few ms per million points), then kept for that
+  // value; no pass when all its points lie on one side.
+  std::int64_t pointsBelow(int index, double value) const;
   // An automatic limit follows the data at every replot; a manual one keeps its current value.
   void setAxisAutomatic(ChartAxisId axis, bool automaticMinimum, bool automaticMaximum);
   bool isAxisMinimumAutomatic(ChartAxisId axis) const;
@@ -133,12 +153,22 @@ class LineChart : public QCustomPlot, private GestureHost {
   void undoZoom();
 
   // The chart as shown, drawn off screen at the widget's current size; works on a widget that was
-  // never shown. Applies the automatic limits first.
+  // never shown. Applies the automatic limits first. A null image when it cannot be made (too
+  // large for the memory).
   QImage renderImage();
-  // Writes renderImage() in the format of the path's last extension, compared without case:
-  // ".bmp" as a 32-bit BMP, other extensions through QImageWriter. Replaces an existing file
-  // without asking; a failed save leaves an existing file untouched. Throws ChartExportError.
+  // Writes the chart as shown, at the widget's size, in the format of the path's last extension
+  // compared without case (chartFileFormatOf(), listed by chartFileFormatList()): ".pdf" and
+  // ".svg" as vector drawings, ".bmp" as a 32-bit BMP of renderImage(), other bitmap formats
+  // through QImageWriter. Replaces an existing file without asking, through writeChartFile(): a
+  // FIFO or other special file fails at once, a failed save leaves an existing file untouched, a
+  // writable file in a read-only folder is written in place. Throws ChartExportError: "Saving
+  // bitmap failed." for an extension naming no format (nothing is created); "Saving bitmap
+  // failed. The chart could not be drawn at W x H pixels." when the image cannot be made;
+  // "Cannot create file \"PATH\". REASON" when the file cannot be written.
   void saveImage(const QString& path);
+  // The same for a path given as the system's bytes (e.g. a command-line argument), which are
+  // kept as they are: "caf\xe9.png" writes that name even where names are UTF-8.
+  void saveImageToRawPath(const std::string& path);
 
  signals:
   void zoomed();
@@ -173,6 +203,8 @@ class LineChart : public QCustomPlot, private GestureHost {
   void prepareForDraw();
   void applyAutomaticScaling();
   void applyAutomaticScaling(ChartAxisId id, QCPRange dataRange, bool found);
+  // The automatic logarithmic range for the data's extrema (minimum 0 when sticks are plotted).
+  QCPRange logarithmicRange(QCPRange data, bool found);
   void updateLayoutElements();
   void rebuildLegend();
   void saveScalesOnce() override;
@@ -180,9 +212,12 @@ class LineChart : public QCustomPlot, private GestureHost {
   int legendItemUnder(QPointF pos) const override;
   bool isOnLegend(QPointF pos) const override;
   QString tickLabel(ChartAxisId id, double value) const;
+  QByteArray renderFile(const ChartFileFormat& format);
 
-  std::vector<SeriesPlottable*> series_;  // owned by QCustomPlot
-  std::vector<std::int64_t> undrawable_;  // undrawable points given to each series
+  std::vector<SeriesPlottable*> series_;               // owned by QCustomPlot
+  std::vector<std::int64_t> undrawable_;               // undrawable points given to each series
+  mutable std::vector<SeriesValueSummary> summaries_;  // of each series
+  LogAxisFloor logFloor_ = LogAxisFloor::One;
   AxisScale leftScale_;
   AxisScale bottomScale_;
   std::optional<SavedScales> savedScales_;

@@ -87,6 +87,7 @@ class BlockQueue {
       changed_.notify_all();
       lock.unlock();
       blocks_.releaseBefore(nextDelivery_ * blockRecords_);
+      sink.recordsPassed(std::min(nextDelivery_ * blockRecords_, records_), records_);
       lock.lock();
     }
     return count;

@@ -198,17 +198,26 @@ TEST(ConvertFullWidth, FailureLeavesTheEarlierOutputAlone) {
   }
 }
 
+// Run by the superuser, the conversion runs as another user, whom permissions bind.
 TEST(ConvertFullWidth, UnwritableTargetFolderFailsAndLeavesNothing) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   TempDir dir;
   const std::string source = dir.write("lines.par", fullWidth('A') + "\n");
   std::filesystem::create_directory(dir.path("locked"));
   ::chmod(dir.path("locked").c_str(), 0555);
-  try {
-    convertFullWidth(source, dir.path("locked/lines.reduced"));
-    ADD_FAILURE() << "no error";
-  } catch (const FileError& error) {
-    EXPECT_EQ(std::string(error.what()), "File access denied");
+  const auto convertIntoLockedFolder = [&] {
+    try {
+      convertFullWidth(source, dir.path("locked/lines.reduced"));
+    } catch (const FileError& error) {
+      return std::string(error.what()) == "File access denied" ? 0 : 1;
+    }
+    return 2;
+  };
+  if (::geteuid() == 0) {
+    const auto status = testing::runAsUser(testing::kNobody, convertIntoLockedFolder);
+    if (!status) GTEST_SKIP() << "cannot act as another user";
+    EXPECT_EQ(*status, 0);
+  } else {
+    EXPECT_EQ(convertIntoLockedFolder(), 0);
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.path("locked")));
 }
