@@ -103,14 +103,13 @@ TEST(RecordBlocks, FileTruncatedUnderARunReadsAsZerosPastTheIntactRecords) {
   EXPECT_EQ(blocks.intactRecords(before), 10);
 }
 
-// The bytes at address, as many as are readable, read without faulting.
-std::string memoryAt(std::uintptr_t address, std::size_t length) {
-  std::string bytes(length, '\0');
-  const iovec local{bytes.data(), length};
+// Copies the readable part of length bytes at address into copy, without
+// faulting and without touching the heap; returns how many bytes it copied.
+std::size_t copyMemory(std::uintptr_t address, char* copy, std::size_t length) {
+  const iovec local{copy, length};
   const iovec remote{reinterpret_cast<void*>(address), length};
   const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
-  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  return bytes;
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
 // Reproduces a fault: releasing the records before a block past the last one
@@ -126,10 +125,14 @@ TEST(RecordBlocks, ReleasingKeepsToTheMapping) {
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const auto end = reinterpret_cast<std::uintptr_t>(blocks.read(kRecords - 1, 1, buffer).text) + 46;
   const std::uintptr_t after = (end + page - 1) & ~(page - 1);
-  const std::string before = memoryAt(after, 64 * page);
+  constexpr std::size_t kLength = 64 << 10;
+  static char before[kLength];
+  static char now[kLength];
+  const std::size_t length = copyMemory(after, before, kLength);
 
   blocks.releaseBefore(kRecords + 1000);  // past the last record
-  EXPECT_TRUE(memoryAt(after, before.size()) == before);
+  ASSERT_EQ(copyMemory(after, now, length), length);
+  EXPECT_TRUE(std::equal(before, before + length, now));
   EXPECT_EQ(bytesOf(blocks.read(0, kRecords, buffer)), bytes);
 }
 
