@@ -35,9 +35,10 @@ char* RunBuffer::records(std::int64_t capacity) {
   return storage_.get() + kRunPadding;
 }
 
-RecordBlocks::RecordBlocks(const RecordFile& file, std::int64_t records)
+RecordBlocks::RecordBlocks(const RecordFile& file, std::int64_t records, Access access)
     : file_(file), records_(records) {
-  if (records_ > 0) map();
+  if (records_ > 0 && access == Access::Mapped) map();
+  if (guarded_ == nullptr) guarded_ = std::make_unique<GuardedRange>(nullptr, nullptr);
 }
 
 RecordBlocks::~RecordBlocks() {
@@ -101,6 +102,8 @@ RecordRun RecordBlocks::read(std::int64_t first, std::int64_t count, RunBuffer& 
 
 void RecordBlocks::releaseBefore(std::int64_t record) {
   if (mapped_ == nullptr) return;
+  // Never past the records: the memory after the mapping is someone else's.
+  record = std::min(record, records_);
   const auto start = reinterpret_cast<std::uintptr_t>(mapped_);
   const std::uintptr_t end =
       (start + static_cast<std::uintptr_t>(record * kRecordLength)) & ~(pageSize() - 1);

@@ -29,9 +29,14 @@ class RunBuffer {
 
 class RecordBlocks {
  public:
+  enum class Access {
+    Mapped,  // map the file, or read it where the system does not map it
+    Read,    // read it
+  };
+
   // Covers the first `records` whole records of file, as the file is when it
   // was opened: records appended later are never read.
-  RecordBlocks(const RecordFile& file, std::int64_t records);
+  RecordBlocks(const RecordFile& file, std::int64_t records, Access access = Access::Mapped);
   ~RecordBlocks();
   RecordBlocks(const RecordBlocks&) = delete;
   RecordBlocks& operator=(const RecordBlocks&) = delete;

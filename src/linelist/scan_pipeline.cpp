@@ -243,9 +243,9 @@ class Helper {
 }  // namespace
 
 std::int64_t scanLinesInBlocks(const std::string& path, const ScanRequest& request, PointSink& sink,
-                               std::int64_t blockRecords) {
+                               std::int64_t blockRecords, RecordBlocks::Access access) {
   const RecordFile file(path);
-  RecordBlocks blocks(file, file.size() / kRecordLength);
+  RecordBlocks blocks(file, file.size() / kRecordLength, access);
   BlockQueue queue(blocks, request, std::max<std::int64_t>(1, blockRecords));
   const Helper helper(queue);
   return queue.deliver(sink);

@@ -75,11 +75,12 @@ Outcome referenceScan(const std::string& bytes, const ScanRequest& request) {
   return outcome;
 }
 
-Outcome blockScan(const std::string& path, const ScanRequest& request, std::int64_t blockRecords) {
+Outcome blockScan(const std::string& path, const ScanRequest& request, std::int64_t blockRecords,
+                  RecordBlocks::Access access = RecordBlocks::Access::Mapped) {
   Outcome outcome;
   CollectingSink sink;
   try {
-    outcome.count = scanLinesInBlocks(path, request, sink, blockRecords);
+    outcome.count = scanLinesInBlocks(path, request, sink, blockRecords, access);
   } catch (const Error& error) {
     outcome.error = describe(error);
   }
@@ -132,8 +133,9 @@ struct Fault {
   Line line;
 };
 
-// Every block size gives the outcome of a scan record by record: the same points
-// in the same order, the same count, or the same error after the same points.
+// Every block size, with the file mapped or read, gives the outcome of a scan
+// record by record: the same points in the same order, the same count, or the
+// same error after the same points.
 TEST(ScanLinesInBlocks, GivesTheOutcomeOfARecordByRecordScan) {
   std::mt19937_64 random(46);
   TempDir dir;
@@ -170,13 +172,16 @@ TEST(ScanLinesInBlocks, GivesTheOutcomeOfARecordByRecordScan) {
       for (const ScanRequest& request : requests) {
         const Outcome expected = referenceScan(bytes, request);
         for (const std::int64_t blockRecords : blockSizes) {
-          SCOPED_TRACE(std::string(fault.name) + " at " + std::to_string(at) + ", range " +
-                       std::to_string(request.lower) + ".." + std::to_string(request.upper) +
-                       ", blocks of " + std::to_string(blockRecords));
-          const Outcome actual = blockScan(path, request, blockRecords);
-          ASSERT_EQ(actual.error, expected.error);
-          ASSERT_EQ(actual.count, expected.count);
-          ASSERT_EQ(actual.points, expected.points);
+          for (const auto access : {RecordBlocks::Access::Mapped, RecordBlocks::Access::Read}) {
+            SCOPED_TRACE(std::string(fault.name) + " at " + std::to_string(at) + ", range " +
+                         std::to_string(request.lower) + ".." + std::to_string(request.upper) +
+                         ", blocks of " + std::to_string(blockRecords) +
+                         (access == RecordBlocks::Access::Read ? ", read" : ", mapped"));
+            const Outcome actual = blockScan(path, request, blockRecords, access);
+            ASSERT_EQ(actual.error, expected.error);
+            ASSERT_EQ(actual.count, expected.count);
+            ASSERT_EQ(actual.points, expected.points);
+          }
         }
       }
     }
