@@ -41,22 +41,35 @@ void widenRows(const std::uint64_t* in, std::uint64_t* out, std::size_t words, i
 }
 
 // The first index in [from, to) whose point lies in a column right of `column`, the point at
-// from - 1 lying in it; columnOf must not decrease along the points. Searches outwards from
-// from + hint, so a column about as long as the previous one costs few reads close together.
+// from - 1 lying in it; columnOf must not decrease along the points. Searches outwards from the
+// guess from + hint - 1, so a column about as long as the previous one costs a few reads close
+// together.
 template <typename ColumnOf>
 std::int64_t columnEnd(const PointStore& store, std::int64_t from, std::int64_t to, int column,
                        std::int64_t hint, ColumnOf columnOf) {
+  if (from >= to) return to;
   auto beyond = [&](std::int64_t i) { return columnOf(store.at(i).x) > column; };
+  const std::int64_t guess = std::min(from + std::max<std::int64_t>(hint, 1) - 1, to - 1);
   std::int64_t low = from;  // every index below low lies in the column
   std::int64_t high = to;   // high == to or lies beyond
-  for (std::int64_t step = std::max<std::int64_t>(hint, 1);; step *= 2) {
-    const std::int64_t probe = low + step - 1;
-    if (probe >= to) break;
-    if (beyond(probe)) {
-      high = probe;
-      break;
+  if (beyond(guess)) {
+    high = guess;
+    for (std::int64_t step = 1; high - step >= from; step *= 2) {
+      if (!beyond(high - step)) {
+        low = high - step + 1;
+        break;
+      }
+      high -= step;
     }
-    low = probe + 1;
+  } else {
+    low = guess + 1;
+    for (std::int64_t step = 1; low + step - 1 < to; step *= 2) {
+      if (beyond(low + step - 1)) {
+        high = low + step - 1;
+        break;
+      }
+      low += step;
+    }
   }
   while (low < high) {
     const std::int64_t middle = low + (high - low) / 2;
@@ -66,6 +79,23 @@ std::int64_t columnEnd(const PointStore& store, std::int64_t from, std::int64_t 
       low = middle + 1;
   }
   return low;
+}
+
+// Whether every row from first to last (inclusive) is set.
+bool hasAllRows(const std::uint64_t* rows, int first, int last) {
+  for (int row = first; row <= last;) {
+    const int bit = row & 63;
+    const int count = std::min(64 - bit, last - row + 1);
+    const std::uint64_t mask = (count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1)
+                               << bit;
+    if ((rows[row >> 6] & mask) != mask) return false;
+    row += count;
+  }
+  return true;
+}
+
+std::uint32_t baseRank(int column, int height) {
+  return 1 + static_cast<std::uint32_t>(column) * static_cast<std::uint32_t>(height + 1);
 }
 
 }  // namespace
@@ -116,10 +146,30 @@ void PointPixelRanks::addRowsHit(const PointStore& store, std::int64_t begin, st
         if (const int row = rowOf(values, p.y, height); row >= 0) setRow(into, row);
     }
   };
+  // On a monotonic value scale, points whose value range spans only rows already hit add nothing;
+  // the store's pyramid tells that range for 16 points at a time without reading them.
+  constexpr std::int64_t kSkipSpan = 16;
+  auto addsNothing = [&](std::int64_t from, std::int64_t to) {
+    const ValueExtrema extrema = store.yExtrema(from, to);
+    const double low = values.offset(extrema.minimum);
+    const double high = values.offset(extrema.maximum);
+    const double top = static_cast<double>(height);
+    return high < 0.0 || low > top ||
+           hasAllRows(rows, height - 1 - pixelOf(std::min(high, top), height),
+                      height - 1 - pixelOf(std::max(low, 0.0), height));
+  };
+  auto addNewRows = [&](std::int64_t from, std::int64_t to) {
+    if constexpr (!ValueScale::kMonotonic) return addPoints(from, to, rows);
+    if (from >= to || addsNothing(from, to)) return;
+    for (std::int64_t i = from; i < to;) {
+      const std::int64_t next = std::min(to, (i + kSkipSpan) & ~(kSkipSpan - 1));
+      if (!addsNothing(i, next)) addPoints(i, next, rows);
+      i = next;
+    }
+  };
   const std::int64_t firstBlock = (begin + kBlockSize - 1) >> kBlockBits;
   const std::int64_t endBlock = end >> kBlockBits;
   if (firstBlock >= endBlock) return addPoints(begin, end, rows);
-  addPoints(begin, firstBlock << kBlockBits, rows);
   for (std::int64_t block = firstBlock; block < endBlock; ++block) {
     const std::size_t b = static_cast<std::size_t>(block);
     std::uint64_t* blockRows = blockRows_.data() + b * words_;
@@ -129,7 +179,8 @@ void PointPixelRanks::addRowsHit(const PointStore& store, std::int64_t begin, st
     }
     for (std::size_t w = 0; w < words_; ++w) rows[w] |= blockRows[w];
   }
-  addPoints(endBlock << kBlockBits, end, rows);
+  addNewRows(begin, firstBlock << kBlockBits);
+  addNewRows(endBlock << kBlockBits, end);
 }
 
 template <typename KeyScale, typename ValueScale>
@@ -161,6 +212,8 @@ bool PointPixelRanks::rankByColumns(const PointStore& store, std::int64_t begin,
   // order of c's first hits decides only the rows within kMargin of a row that has no hit of
   // c + 1 within kMargin.
   std::vector<std::uint64_t> nextNear(words), free(words), decisive(words), pending(words);
+  // Every rank of a column lies above those of the columns before it: the column's base, or
+  // above it by the first-hit order of a decisive row.
   std::uint64_t lastWordMask = ~std::uint64_t{0};
   if (height % 64 != 0) lastWordMask = (std::uint64_t{1} << (height % 64)) - 1;
   order_.resize(static_cast<std::size_t>(height));
@@ -192,16 +245,27 @@ bool PointPixelRanks::rankByColumns(const PointStore& store, std::int64_t begin,
         if (--decisiveCount == 0) break;
       }
     }
-    // Every rank of a column lies above those of the columns before it.
-    const std::uint32_t base =
-        1 + static_cast<std::uint32_t>(column) * static_cast<std::uint32_t>(height + 1);
+    // The decisive rows now; the others, which all take the column's base rank, row by row
+    // below, so the ranks are written in the order they are stored.
+    std::uint64_t* const plainRows = columnRows_.data() + c * words;
     for (std::size_t w = 0; w < words; ++w) {
-      for (std::uint64_t bits = rows[w]; bits != 0; bits &= bits - 1) {
+      for (std::uint64_t bits = decisive[w]; bits != 0; bits &= bits - 1) {
         const int row = static_cast<int>(w * 64) + std::countr_zero(bits);
-        const std::uint32_t rank =
-            base + (hasRow(decisive.data(), row) ? order_[static_cast<std::size_t>(row)] : 0);
-        cells[static_cast<std::size_t>(row) * rankWidth + c] = rank;
+        cells[static_cast<std::size_t>(row) * rankWidth + c] =
+            baseRank(column, height) + order_[static_cast<std::size_t>(row)];
       }
+      plainRows[w] &= ~decisive[w];
+    }
+  }
+  std::vector<std::uint64_t> rowWords(static_cast<std::size_t>(width));
+  for (std::size_t w = 0; w < words; ++w) {
+    for (std::size_t c = 0; c < rowWords.size(); ++c) rowWords[c] = columnRows_[c * words + w];
+    const int rowsInWord = std::min(64, height - static_cast<int>(w * 64));
+    for (int bit = 0; bit < rowsInWord; ++bit) {
+      std::uint32_t* const rowCells = cells + (w * 64 + static_cast<std::size_t>(bit)) * rankWidth;
+      for (int column = 0; column < width; ++column)
+        if ((rowWords[static_cast<std::size_t>(column)] >> bit) & 1)
+          rowCells[column] = baseRank(column, height);
     }
   }
   return true;

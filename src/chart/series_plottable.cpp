@@ -25,6 +25,46 @@ struct ImagePixels {
   int height;
 };
 
+// The loops of paintSquares, apart so that their arrays are known not to overlap and they
+// become vector instructions; compiled twice, the wider vectors chosen at run time where the
+// processor has them.
+#define NELVO_VECTOR_LOOP __attribute__((target_clones("avx2", "default"), optimize("O3")))
+
+// in[x] and all[x]: the maxima of rows 1..7 and 0..8 of column x of the 9 rows at `rows`.
+NELVO_VECTOR_LOOP void columnMaxima(const std::uint32_t* __restrict rows, std::size_t stride,
+                                    std::size_t n, std::uint32_t* __restrict in,
+                                    std::uint32_t* __restrict all) {
+  for (std::size_t x = 0; x < n; ++x) {
+    const std::uint32_t* r = rows + x;
+    const std::uint32_t m = std::max(
+        std::max(std::max(r[1 * stride], r[2 * stride]), std::max(r[3 * stride], r[4 * stride])),
+        std::max(std::max(r[5 * stride], r[6 * stride]), r[7 * stride]));
+    in[x] = m;
+    all[x] = std::max(m, std::max(r[0], r[8 * stride]));
+  }
+}
+
+// out[x] = max(a[x], a[x + distance]) for x < n.
+NELVO_VECTOR_LOOP void pairMaxima(const std::uint32_t* __restrict a, std::size_t distance,
+                                  std::size_t n, std::uint32_t* __restrict out) {
+  for (std::size_t x = 0; x < n; ++x) out[x] = std::max(a[x], a[x + distance]);
+}
+
+// The pixels of one image row from the maxima over 1, 2 and 4 columns of the window's inner 7 and
+// all 9 rows.
+NELVO_VECTOR_LOOP void squarePixels(const std::uint32_t* __restrict in,
+                                    const std::uint32_t* __restrict in2,
+                                    const std::uint32_t* __restrict in4,
+                                    const std::uint32_t* __restrict all,
+                                    const std::uint32_t* __restrict all4, std::size_t n, QRgb fill,
+                                    QRgb outline, QRgb* __restrict out) {
+  for (std::size_t x = 0; x < n; ++x) {
+    const std::uint32_t m7 = std::max(std::max(in4[x + 1], in2[x + 5]), in[x + 7]);
+    const std::uint32_t m9 = std::max(std::max(all4[x], all4[x + 4]), all[x + 8]);
+    out[x] = m9 == 0 ? 0u : m9 == m7 ? fill : outline;
+  }
+}
+
 // Writes every pixel of the image from the first-hit ranks of its pixels (0 for none), held
 // row by row, rankWidth apart, with kSymbolSize / 2 columns and rows of zeros on every side: the
 // outline where the highest rank of the 9 x 9 window centred there lies on the window's border,
@@ -32,9 +72,6 @@ struct ImagePixels {
 void paintSquares(const ImagePixels& image, const std::uint32_t* ranks, std::size_t rankWidth,
                   QRgb fill, QRgb outline) {
   static_assert(kSymbolSize == 9, "the window maxima below are written out for 9 x 9 squares");
-  // Per row of the image, maxima of the window's columns over its middle 7 rows (in) and over all
-  // 9 (all), then of 2 and 4 neighbouring columns of those, so every loop is a plain element-wise
-  // maximum the compiler turns into vector instructions.
   std::vector<std::uint32_t> scratch(6 * rankWidth);
   std::uint32_t* const in = scratch.data();
   std::uint32_t* const all = in + rankWidth;
@@ -42,32 +79,14 @@ void paintSquares(const ImagePixels& image, const std::uint32_t* ranks, std::siz
   std::uint32_t* const all2 = in2 + rankWidth;
   std::uint32_t* const in4 = all2 + rankWidth;
   std::uint32_t* const all4 = in4 + rankWidth;
-  const std::size_t width = static_cast<std::size_t>(image.width);
   for (int y = 0; y < image.height; ++y) {
-    const std::uint32_t* r[kSymbolSize];
-    for (int k = 0; k < kSymbolSize; ++k)
-      r[k] = ranks + (static_cast<std::size_t>(y) + k) * rankWidth;
-    for (std::size_t x = 0; x < rankWidth; ++x) {
-      const std::uint32_t m =
-          std::max(std::max(std::max(r[1][x], r[2][x]), std::max(r[3][x], r[4][x])),
-                   std::max(std::max(r[5][x], r[6][x]), r[7][x]));
-      in[x] = m;
-      all[x] = std::max(m, std::max(r[0][x], r[8][x]));
-    }
-    for (std::size_t x = 0; x + 1 < rankWidth; ++x) {
-      in2[x] = std::max(in[x], in[x + 1]);
-      all2[x] = std::max(all[x], all[x + 1]);
-    }
-    for (std::size_t x = 0; x + 3 < rankWidth; ++x) {
-      in4[x] = std::max(in2[x], in2[x + 2]);
-      all4[x] = std::max(all2[x], all2[x + 2]);
-    }
-    QRgb* const out = reinterpret_cast<QRgb*>(image.bits + y * image.stride);
-    for (std::size_t x = 0; x < width; ++x) {
-      const std::uint32_t m7 = std::max(std::max(in4[x + 1], in2[x + 5]), in[x + 7]);
-      const std::uint32_t m9 = std::max(std::max(all4[x], all4[x + 4]), all[x + 8]);
-      out[x] = m9 == 0 ? 0u : m9 == m7 ? fill : outline;
-    }
+    columnMaxima(ranks + static_cast<std::size_t>(y) * rankWidth, rankWidth, rankWidth, in, all);
+    pairMaxima(in, 1, rankWidth - 1, in2);
+    pairMaxima(all, 1, rankWidth - 1, all2);
+    pairMaxima(in2, 2, rankWidth - 3, in4);
+    pairMaxima(all2, 2, rankWidth - 3, all4);
+    squarePixels(in, in2, in4, all, all4, static_cast<std::size_t>(image.width), fill, outline,
+                 reinterpret_cast<QRgb*>(image.bits + y * image.stride));
   }
 }
 
