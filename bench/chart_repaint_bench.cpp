@@ -1,9 +1,9 @@
 // One repaint of a 696 x 441 chart after a scroll step of a few pixels, as a person waits for it
 // while dragging, with 1, 10 and 46 million sticks over three series on the logarithmic axis
-// (target <= 16 ms at 10 million), or 1 and 10 million points (energies) on the linear axis,
-// next to the empty chart. "replot" draws the widget's layers,
-// "render" draws the whole chart into an image (the save button's path). Memory per point is
-// measured while filling.
+// (target <= 16 ms at 10 million), or 1, 10 and 46 million points (energies) on the linear axis
+// (target <= 16 ms at 10 and 46 million), next to the empty chart. "replot" draws the widget's
+// layers, "render" draws the whole chart into an image (the save button's path). Memory per point
+// is measured while filling.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -121,6 +121,8 @@ BENCHMARK(BM_ScrollRepaint)
     ->Args({1'000'000, 1, 1})
     ->Args({10'000'000, 0, 1})
     ->Args({10'000'000, 1, 1})
+    ->Args({46'000'000, 0, 1})
+    ->Args({46'000'000, 1, 1})
     ->ArgNames({"points", "render", "points_style"})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
