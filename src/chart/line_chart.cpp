@@ -9,6 +9,7 @@
 #include "chart/chart_image_writer.h"
 #include "chart/labelled_ticker.h"
 #include "chart/legend_title_item.h"
+#include "chart/series_fill.h"
 #include "chart/series_plottable.h"
 
 namespace nelvo {
@@ -16,15 +17,8 @@ namespace {
 
 constexpr double kBarelyStretch = 1e-4;  // stretch factor of layout cells kept at their minimum
 
-// The largest coordinate magnitude a QCustomPlot axis can show, with room for a range from its
-// negative to its positive (QCPRange refuses limits or spans of QCPRange::maxRange, 1E250).
-constexpr double kLargestDrawable = 1e249;
 // The narrowest span QCPRange accepts is 1E-280; zero-width ranges are widened to more than that.
 constexpr double kNarrowestWidening = 1e-270;
-
-bool isDrawable(double coordinate) {
-  return std::fabs(coordinate) < kLargestDrawable;  // false for NaN
-}
 
 // An automatic linear range of drawable values as QCPRange accepts it: one of zero or almost zero
 // width opened a little around its middle; one whose limits have the same sign and a ratio
@@ -128,12 +122,22 @@ void LineChart::clearSeries(int index) {
 
 void LineChart::addPoint(int index, double x, double y) {
   if (SeriesPlottable* s = series(index)) {
-    if (!isDrawable(x) || !isDrawable(y)) {
+    if (!isDrawablePoint(x, y)) {
       ++undrawable_[static_cast<std::size_t>(index)];
       return;
     }
     s->points().append(x, y);
     if (!replotRequested_) requestReplot();
+  }
+}
+
+void LineChart::adoptPoints(int index, SeriesFill& fill) {
+  if (SeriesPlottable* s = series(index)) {
+    s->points().swap(fill.points());
+    const std::int64_t undrawable = fill.undrawableCount();
+    fill.setUndrawableCount(undrawable_[static_cast<std::size_t>(index)]);
+    undrawable_[static_cast<std::size_t>(index)] = undrawable;
+    requestReplot();
   }
 }
 
