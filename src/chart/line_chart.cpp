@@ -138,24 +138,24 @@ void LineChart::clearSeries(int index) {
   }
 }
 
-void LineChart::adoptPoints(int index, SeriesFill& fill) {
-  if (SeriesPlottable* s = series(index)) {
-    s->points().swap(fill.points());
-    const std::int64_t undrawable = fill.undrawable();
-    fill.setUndrawable(undrawable_[static_cast<std::size_t>(index)]);
-    undrawable_[static_cast<std::size_t>(index)] = undrawable;
-    requestReplot();
-  }
-}
-
 void LineChart::addPoint(int index, double x, double y) {
   if (SeriesPlottable* s = series(index)) {
-    if (!isDrawable(x) || !isDrawable(y)) {
+    if (!isDrawablePoint(x, y)) {
       ++undrawable_[static_cast<std::size_t>(index)];
       return;
     }
     s->points().append(x, y);
     if (!replotRequested_) requestReplot();
+  }
+}
+
+void LineChart::adoptPoints(int index, SeriesFill& fill) {
+  if (SeriesPlottable* s = series(index)) {
+    s->points().swap(fill.points());
+    const std::int64_t undrawable = fill.undrawableCount();
+    fill.setUndrawableCount(undrawable_[static_cast<std::size_t>(index)]);
+    undrawable_[static_cast<std::size_t>(index)] = undrawable;
+    requestReplot();
   }
 }
 

@@ -67,10 +67,11 @@ class LineChart : public QCustomPlot, private GestureHost {
   // order are accepted and sorted (stably) before the next draw. A point no axis range can show
   // (a coordinate that is NaN, infinite or of magnitude 1E249 or more) is not stored: it is
   // counted by undrawablePointCount() instead.
-  // Hands the points filled elsewhere (another thread, say) to the series in O(1): the series
-  // takes fill's points and undrawable count, and fill gets the series' old ones.
-  void adoptPoints(int index, SeriesFill& fill);
   void addPoint(int index, double x, double y);
+  // Hands the points gathered in fill (on any thread, SeriesFill) to the series in O(1), in
+  // place of the series' points, which go back into fill with their undrawable count; the series
+  // then counts fill's undrawable points. Call on the chart's thread; fill need not be prepared.
+  void adoptPoints(int index, SeriesFill& fill);
   // The points stored for drawing, undrawable ones not included.
   std::int64_t pointCount(int index) const;
   // The points given to addPoint() since the series' last clear that could not be stored for

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <utility>
 
 namespace nelvo {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// Generations are unique across all stores, so that a store's points swapped
-// into another never meet a generation kept for the old ones.
-std::uint64_t freshGeneration() {
-  static std::atomic<std::uint64_t> next{1};
-  return next.fetch_add(1, std::memory_order_relaxed);
+// A generation no store has had, on any thread.
+std::uint64_t newGeneration() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 // Random access over the chunked points, so the standard algorithms sort and search in place.
@@ -62,7 +62,7 @@ class ChunkIterator {
 
 }  // namespace
 
-PointStore::PointStore() : generation_(freshGeneration()) {
+PointStore::PointStore() : generation_(newGeneration()) {
   resetExtrema();
 }
 
@@ -87,26 +87,22 @@ void PointStore::clear() {
   size_ = 0;
   sorted_ = true;
   resetExtrema();
-  generation_ = freshGeneration();
+  generation_ = newGeneration();
   pyramid_.clear();
 }
 
 void PointStore::swap(PointStore& other) noexcept {
-  const std::uint64_t mine = generation_;
-  const std::uint64_t theirs = other.generation_;
-  std::swap(chunks_, other.chunks_);
-  std::swap(size_, other.size_);
-  std::swap(sorted_, other.sorted_);
-  std::swap(lastX_, other.lastX_);
-  std::swap(minX_, other.minX_);
-  std::swap(maxX_, other.maxX_);
-  std::swap(minY_, other.minY_);
-  std::swap(maxY_, other.maxY_);
-  std::swap(pyramid_, other.pyramid_);
-  generation_ = freshGeneration();
-  other.generation_ = freshGeneration();
-  pyramid_.renumber(theirs, generation_);
-  other.pyramid_.renumber(mine, other.generation_);
+  using std::swap;
+  swap(chunks_, other.chunks_);
+  swap(size_, other.size_);
+  swap(sorted_, other.sorted_);
+  swap(lastX_, other.lastX_);
+  swap(minX_, other.minX_);
+  swap(maxX_, other.maxX_);
+  swap(minY_, other.minY_);
+  swap(maxY_, other.maxY_);
+  swap(generation_, other.generation_);
+  swap(pyramid_, other.pyramid_);
 }
 
 void PointStore::sortByX() {
@@ -115,7 +111,7 @@ void PointStore::sortByX() {
                    [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
   sorted_ = true;
   lastX_ = maxX_;  // later points must not come below any stored one
-  generation_ = freshGeneration();
+  generation_ = newGeneration();
 }
 
 void PointStore::prepare() {

@@ -19,6 +19,8 @@ struct ChartPoint {
 // The points of one chart series, kept in ascending x for drawing. Points live in fixed chunks of
 // 64 Ki points, so appending is O(1) without reallocating or copying what is stored (16 bytes a
 // point plus the pyramid's 1). Points appended out of x order are sorted, stably, by prepare().
+// A store is used by one thread at a time; it may be filled and prepared on one thread and then
+// handed to another (swap()).
 class PointStore {
  public:
   static constexpr int kChunkBits = 16;
@@ -44,9 +46,7 @@ class PointStore {
   }
   // Removes every point and releases the memory.
   void clear();
-  // Exchanges the points, extrema and levels of detail of two stores in O(1).
-  // Both come out with a generation neither had before, so whatever was kept
-  // about either is recomputed.
+  // Exchanges the contents of two stores, pyramids included, in O(1).
   void swap(PointStore& other) noexcept;
 
   std::int64_t size() const { return size_; }
@@ -78,7 +78,8 @@ class PointStore {
     return pyramid_.query(*this, begin, end);
   }
 
-  // Changes whenever stored points are removed or reordered (not on append).
+  // Changes whenever stored points are removed or reordered (not on append). No two stores share
+  // a generation, so one that took another's points by swap() shows a different one.
   std::uint64_t generation() const { return generation_; }
   std::int64_t memoryBytes() const;
 

@@ -1,69 +1,108 @@
-// Points filled away from the chart, on another thread, and handed to it at once.
 #include "chart/series_fill.h"
 
-#include <QtTest>
+#include <QImage>
+#include <QTest>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "chart/line_chart.h"
 
-namespace nelvo {
+using nelvo::ChartAxisId;
+using nelvo::LineChart;
+using nelvo::SeriesFill;
+using nelvo::SeriesStyle;
+
+namespace {
+
+struct Point {
+  double x;
+  double y;
+};
+
+// Points out of x order, with undrawable ones among them, for series i.
+std::vector<Point> pointsFor(int series) {
+  std::mt19937 rng(static_cast<unsigned>(series) + 11);
+  std::uniform_real_distribution<double> x(0, 100);
+  std::uniform_real_distribution<double> y(1, 1000);
+  std::vector<Point> points;
+  for (int i = 0; i < 5000; ++i) points.push_back({x(rng), y(rng)});
+  points.push_back({std::numeric_limits<double>::quiet_NaN(), 5});
+  points.push_back({5, std::numeric_limits<double>::infinity()});
+  points.push_back({2e249, 5});
+  return points;
+}
+
+// Sticks and points, as the window shows intensities and energies.
+void defineSeries(LineChart& chart) {
+  chart.resize(500, 350);
+  chart.setLeftAxisLogarithmic(false);
+  chart.addSeries(SeriesStyle::Sticks, Qt::red);
+  chart.addSeries(SeriesStyle::Points, Qt::blue);
+}
+
+}  // namespace
 
 class SeriesFillTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void anAdoptedFillDrawsAndCountsAsAddedPointsDo() {
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> x(1000, 1100);
-    std::uniform_real_distribution<double> y(1, 1e6);
-    std::vector<std::pair<double, double>> points;
-    for (int i = 0; i < 20000; ++i) points.emplace_back(x(random), y(random));
-    points.emplace_back(1050, std::numeric_limits<double>::infinity());  // undrawable
-    points.emplace_back(1e300, 10);                                      // undrawable
-
-    const auto makeChart = [](LineChart& chart, SeriesStyle style) {
-      chart.resize(500, 300);
-      return chart.addSeries(style, Qt::red);
-    };
-    for (SeriesStyle style : {SeriesStyle::Sticks, SeriesStyle::Points}) {
-      LineChart added;
-      const int addedSeries = makeChart(added, style);
-      for (const auto& [px, py] : points) added.addPoint(addedSeries, px, py);
-
-      LineChart adopted;
-      const int adoptedSeries = makeChart(adopted, style);
-      adopted.addPoint(adoptedSeries, 1, 1);  // replaced by the adoption
-      SeriesFill fill;
-      std::thread worker([&] {
-        for (const auto& [px, py] : points) fill.add(px, py);
-        fill.prepare();
-      });
-      worker.join();
-      adopted.adoptPoints(adoptedSeries, fill);
-
-      QCOMPARE(adopted.pointCount(adoptedSeries), added.pointCount(addedSeries));
-      QCOMPARE(adopted.undrawablePointCount(adoptedSeries), 2);
-      QCOMPARE(fill.points().size(), 1);  // the series' old point came back
-      QCOMPARE(adopted.renderImage(), added.renderImage());
-    }
-  }
-
-  void aSwapKeepsTheLevelsOfDetailAndRenewsTheGeneration() {
-    PointStore a;
-    PointStore b;
-    for (int i = 0; i < 1000; ++i) a.append(i, i % 17);
-    a.prepare();
-    const std::uint64_t before = a.generation();
-    a.swap(b);
-    QCOMPARE(b.size(), 1000);
-    QCOMPARE(a.size(), 0);
-    QVERIFY(b.generation() != before && a.generation() != before);
-    QCOMPARE(b.yExtrema(0, 1000).maximum, 16.0);
-  }
+  void fillsMadeOnAnotherThreadDrawAsAddedPoints();
+  void adoptingGivesTheOldPointsBack();
 };
 
-}  // namespace nelvo
+void SeriesFillTest::fillsMadeOnAnotherThreadDrawAsAddedPoints() {
+  LineChart added;
+  defineSeries(added);
+  for (int s = 0; s < 2; ++s)
+    for (const Point& p : pointsFor(s)) added.addPoint(s, p.x, p.y);
 
-QTEST_MAIN(nelvo::SeriesFillTest)
+  LineChart adopted;
+  defineSeries(adopted);
+  adopted.addPoint(1, 50, 50);  // replaced by the fill
+  SeriesFill fills[2];
+  std::thread worker([&fills] {
+    for (int s = 0; s < 2; ++s) {
+      for (const Point& p : pointsFor(s)) fills[s].add(p.x, p.y);
+      fills[s].prepare();
+    }
+  });
+  worker.join();
+  for (int s = 0; s < 2; ++s) adopted.adoptPoints(s, fills[s]);
+
+  for (int s = 0; s < 2; ++s) {
+    QCOMPARE(adopted.pointCount(s), added.pointCount(s));
+    QCOMPARE(adopted.undrawablePointCount(s), 3);
+  }
+  QCOMPARE(adopted.renderImage(), added.renderImage());
+  QCOMPARE(adopted.axisMaximum(ChartAxisId::Left), added.axisMaximum(ChartAxisId::Left));
+}
+
+void SeriesFillTest::adoptingGivesTheOldPointsBack() {
+  LineChart chart;
+  defineSeries(chart);
+  chart.addPoint(0, 1, 10);
+  chart.addPoint(0, 2, 20);
+  chart.addPoint(0, 3, std::numeric_limits<double>::quiet_NaN());
+  SeriesFill fill;
+  fill.add(5, 50);
+  chart.adoptPoints(0, fill);
+  QCOMPARE(chart.pointCount(0), 1);
+  QCOMPARE(chart.undrawablePointCount(0), 0);
+  QCOMPARE(fill.points().size(), 2);
+  QCOMPARE(fill.undrawableCount(), 1);
+  chart.renderImage();
+  QCOMPARE(chart.axisMaximum(ChartAxisId::Left), 50.0);
+
+  chart.adoptPoints(7, fill);  // no such series: nothing changes
+  QCOMPARE(fill.points().size(), 2);
+  fill.clear();
+  chart.adoptPoints(0, fill);  // an empty fill empties the series
+  QCOMPARE(chart.pointCount(0), 0);
+  QCOMPARE(fill.points().size(), 1);
+}
+
+QTEST_MAIN(SeriesFillTest)
 #include "series_fill_test.moc"
