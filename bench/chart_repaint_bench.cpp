@@ -15,6 +15,7 @@
 #include <string>
 
 #include "chart/line_chart.h"
+#include "qt_bench_main.h"
 
 namespace nelvo {
 namespace {
@@ -130,12 +131,4 @@ BENCHMARK(BM_ScrollRepaint)
 }  // namespace
 }  // namespace nelvo
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+NELVO_QT_BENCHMARK_MAIN()

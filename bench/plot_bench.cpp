@@ -4,13 +4,13 @@
 // empty chart (target <= 32 bytes).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "bench_files.h"
 #include "plain_read.h"
+#include "qt_bench_main.h"
 #include "ui/line_list_plot.h"
 
 namespace nelvo::bench {
@@ -64,11 +64,4 @@ BENCHMARK(BM_PlotAllLines)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTim
 }  // namespace
 }  // namespace nelvo::bench
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+NELVO_QT_BENCHMARK_MAIN()

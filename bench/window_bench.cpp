@@ -8,14 +8,15 @@
 // the stall target).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
 #include "bench_files.h"
 #include "linelist/line_lookup.h"
+#include "qt_bench_main.h"
 #include "ui/line_list_plot.h"
 #include "ui/main_tee.h"
 #include "viewer/line_readout.h"
@@ -38,19 +39,26 @@ class SilentPrompts : public UserPrompts {
 };
 
 const MoleculeSelection kAll{true, true, true};
+const ScanRequest kEveryIntensity{0.0, 1e9, ScanQuantity::Intensities, kAll, kIntensityFactor};
+
+// The chart `nelvo plot` draws, on a bare chart of the window's chart size.
+struct BareChart {
+  LineChart chart;
+  LineListPlot plot{chart};
+  BareChart() {
+    chart.resize(696, 441);
+    defineLineListChart(chart);
+    plot.applyViewState(refreshViewState({kAll, PlotQuantity::Intensities, false, 0}));
+  }
+};
 
 // What `nelvo plot` does: the procedure on a bare chart, then one render.
 void BM_PlotProcedure(benchmark::State& state) {
   const std::string path = benchFile("reduced", lineCount());
-  LineChart chart;
-  chart.resize(696, 441);
-  defineLineListChart(chart);
-  LineListPlot plot(chart);
-  plot.applyViewState(refreshViewState({kAll, PlotQuantity::Intensities, false, 0}));
-  const ScanRequest request{0.0, 1e9, ScanQuantity::Intensities, kAll, kIntensityFactor};
+  BareChart bare;
   for (auto _ : state) {
-    plot.plot(path, request);
-    benchmark::DoNotOptimize(chart.renderImage());
+    bare.plot.plot(path, kEveryIntensity);
+    benchmark::DoNotOptimize(bare.chart.renderImage());
   }
 }
 
@@ -91,13 +99,9 @@ void BM_WindowPlot(benchmark::State& state) {
 // One read-out at a random place of the plot area, every line plotted.
 void BM_HoverReadout(benchmark::State& state) {
   const std::string path = benchFile("reduced", lineCount());
-  LineChart chart;
-  chart.resize(696, 441);
-  defineLineListChart(chart);
-  LineListPlot plot(chart);
-  plot.applyViewState(refreshViewState({kAll, PlotQuantity::Intensities, false, 0}));
-  const ScanRequest request{0.0, 1e9, ScanQuantity::Intensities, kAll, kIntensityFactor};
-  plot.plot(path, request);
+  BareChart bare;
+  LineChart& chart = bare.chart;
+  bare.plot.plot(path, kEveryIntensity);
   chart.replot();
   const QRect area = chart.axisRect()->rect();
   std::mt19937 random(3);
@@ -108,7 +112,10 @@ void BM_HoverReadout(benchmark::State& state) {
     std::string text;
     if (const std::optional<ChartPointHit> hit =
             chart.nearestPoint({column(random), row(random)})) {
-      const int molecule = hit->series / 2 + 1;  // sticks, then points, for each molecule
+      const auto& sticks = bare.plot.barSeries();
+      const int molecule =
+          static_cast<int>(std::find(sticks.begin(), sticks.end(), hit->series) - sticks.begin()) +
+          1;
       const std::vector<LineRecord> lines = findLineRecords(path, hit->x, molecule);
       if (!lines.empty()) {
         text = lineDescription(lines.front());
@@ -127,11 +134,4 @@ BENCHMARK(BM_HoverReadout)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTim
 }  // namespace
 }  // namespace nelvo::bench
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+NELVO_QT_BENCHMARK_MAIN()
