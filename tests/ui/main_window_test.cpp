@@ -1,5 +1,7 @@
 // The window driven as a user would, with scripted prompts, on small line lists
 // written by the tests.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QtTest>
@@ -174,6 +176,19 @@ class MainWindowTest : public QObject {
     const ViewerStart start = startViewer(prompts, std::nullopt);
     QCOMPARE(start.exitCode, 1);
     QVERIFY(prompts.fatalErrors.value(0).contains("\nThe specified file was not found.\n"));
+  }
+
+  // Reproduces a fault: a FIFO chosen as the line list blocked the window for ever in open().
+  void aFifoChosenAsTheLineListFailsAtOnce() {
+    TempDir dir;
+    const std::string fifo = dir.path("pipe.reduced");
+    QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+    ScriptedPrompts prompts;
+    prompts.openAnswers.push_back(QString::fromStdString(fifo));
+    const ViewerStart start = startViewer(prompts, std::nullopt);
+    QCOMPARE(start.exitCode, 1);
+    QVERIFY2(prompts.fatalErrors.value(0).contains("is not a regular file"),
+             qPrintable(prompts.fatalErrors.value(0)));
   }
 
   void theRefreshFollowsTheSelections_data() {
