@@ -242,8 +242,8 @@ class LineChart : public QCustomPlot, private GestureHost {
   void prepareForDraw();
   void applyAutomaticScaling();
   void applyAutomaticScaling(ChartAxisId id, QCPRange dataRange, bool found);
-  // The automatic logarithmic range for the data's extrema (minimum 0 when sticks are plotted).
-  QCPRange logarithmicRange(QCPRange data, bool found);
+  // The smallest value above 0 of all series; +infinity when none has one.
+  double weakestPositiveValue();
   void updateLayoutElements();
   void rebuildLegend();
   void saveScalesOnce() override;
