@@ -8,9 +8,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "bench_files.h"
@@ -68,42 +65,9 @@ void BM_ConvertFullWidth(benchmark::State& state) {
   std::remove(target.c_str());
 }
 
-// A 160-column catalogue source of the given number of lines, made on first
-// use next to the generator's files: ascending wavenumbers, the three molecules
-// and a few lines of others, the numbers in the catalogue's formats.
+// The 160-column source: the generator's catalogue lines, 3 % of other molecules.
 std::string columns160File(std::int64_t lines) {
-  const char* folder = std::getenv("NELVO_BENCH_DATA");
-  const std::filesystem::path dir = folder ? folder : NELVO_DEFAULT_BENCH_DATA;
-  const std::filesystem::path path = dir / ("columns160-" + std::to_string(lines) + ".txt");
-  if (std::filesystem::exists(path)) return path.string();
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path part = path.string() + ".part";
-  {
-    std::ofstream out(part, std::ios::binary);
-    std::uint64_t state = 7;
-    const auto next = [&state] {
-      state = state * 6364136223846793005u + 1442695040888963407u;
-      return state >> 33;
-    };
-    char line[200];
-    for (std::int64_t i = 0; i < lines; ++i) {
-      const std::uint64_t draw = next();
-      const int molecule = draw % 100 < 97 ? 1 + static_cast<int>(draw % 3) : 4 + draw % 40;
-      const double wavenumber =
-          500.0 + 9000.0 * static_cast<double>(i) / static_cast<double>(lines);
-      const int length = std::snprintf(
-          line, sizeof line,
-          "%2d1%12.6f %5.3fE-%02d 1.234E-02.%04d.%04d%10.4f0.75-.002000"
-          "          0 1 0          0 0 0  5  2  3        4  2  2      "
-          "465554 5 8 2 2 1    11.0    9.0  \r\n",
-          molecule, wavenumber, 1.0 + static_cast<double>(next() % 9000) / 1000.0,
-          18 + static_cast<int>(next() % 12), static_cast<int>(next() % 1000),
-          static_cast<int>(next() % 1000), static_cast<double>(next() % 100'000'000) / 1e4);
-      out.write(line, length);
-    }
-  }
-  std::filesystem::rename(part, path);
-  return path.string();
+  return benchFile("160", lines, "--other-molecules 3");
 }
 
 void BM_PlainRead160(benchmark::State& state) {

@@ -1,27 +1,32 @@
-// Fuzzes convertFullWidth on arbitrary source bytes that cross a read-block edge.
+// Fuzzes convertLineList on arbitrary source bytes read a few bytes at a time.
 //
-// The converter reads its source in blocks of kReadBlock bytes. The source made
-// from an input is a fixed lead of whole full-width lines, then pad lines, then
-// the input after its two header bytes; the header (little-endian) picks where
-// in the input the first block ends, and the pad fills the first block up to
-// that place. So every byte of an input, a CR before its LF, a Ctrl-Z, the
-// middle of a long line, falls at a block edge for some header.
+// Input: byte 0 picks the read size and the form, the rest is the source. Its
+// low seven bits modulo 17 give the read size: 1 to 16 bytes, or (0) the
+// converter's default. So line ends, CR LF pairs, Ctrl-Z and the first line
+// fall across reads everywhere. Bit 7 clear forces the full-width form; set, the
+// form is detected from the first line.
 //
-// A plain reference splitter cuts pad and input into lines (LF ends a line, CR
-// is dropped, Ctrl-Z ends the input, a last line without LF counts) and builds
-// the expected records after the lead's. The converter must count every line as
-// converted or skipped, write 46 bytes per converted line, each record ending
-// CR LF with 'E' at position 20, write exactly the reference output, and leave
-// no temporary file behind.
+// A plain reference splitter cuts the source into lines (LF ends a line, CR is
+// dropped, Ctrl-Z ends the input, a last line without LF counts). In the
+// full-width form, forced or detected, a line shorter than 129 characters is
+// skipped; a longer one gives the record of its positions 1-38 and 124-129 with
+// 'E' at position 20, written when its numbers read back through the core's
+// general number readers and otherwise counted as unreadable, the first of them
+// by its line number. The converter must count every line once and write
+// exactly the reference records. When the source has a line and none converts,
+// it must fail with a ConversionError that quotes the reference's first line and
+// leave the earlier output as it was. A source detected as 160-column must count
+// every line once, skip exactly the lines shorter than 55 characters and write
+// only records that read back. No temporary file may be left behind.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -31,6 +36,8 @@
 #include "fuzz_check.h"
 #include "linelist/converter.h"
 #include "linelist/errors.h"
+#include "linelist/number_text.h"
+#include "linelist/source_form.h"
 #include "memory_file.h"
 
 namespace {
@@ -38,45 +45,22 @@ namespace {
 using nelvo::fuzz::require;
 
 constexpr std::size_t kRecordLength = 46;
-constexpr std::size_t kMinLineLength = 129;
-constexpr std::size_t kHeaderSize = 2;
+constexpr std::size_t kHeaderSize = 1;
+constexpr std::size_t kReadSizes = 17;  // 1..16 bytes and the default
+constexpr std::uint8_t kDetectBit = 0x80;
+constexpr char kEndOfInput = 26;  // Ctrl-Z
 
-// The converter's read size (its block), and how much of the first block is
-// left after the lead for the pad and the input's first part.
-constexpr std::size_t kReadBlock = std::size_t{1} << 20;
-constexpr std::size_t kRoom = 16384;
-
-// A full-width line of 160 characters and LF whose record reads back, and that record.
-constexpr std::string_view kLeadLine =
-    " 1000.000000 0.1234E-20 .0700 100.0000 0.75-.001000          0 0 1          0 0 0"
-    "  1  0  1        0  0  0      465554 5 8 2     1    30.0   10.0                \n";
-constexpr std::string_view kLeadRecord = " 1000.000000 0.1234E-20 .0700 100.0000     1\r\n";
-static_assert(kLeadLine.size() == 161 && kLeadRecord.size() == kRecordLength);
-
-// As many lead lines as fit before the room: the part of the source that stays
-// the same for every input.
-std::size_t leadLineCount() {
-  return (kReadBlock - kRoom) / kLeadLine.size();
+std::size_t readSizeOf(std::uint8_t header) {
+  const std::size_t pick = (header & ~kDetectBit) % kReadSizes;
+  return pick == 0 ? nelvo::kConversionReadBytes : pick;
 }
 
-// Lines of up to 100 characters, each skipped as too short, that take exactly
-// size bytes.
-std::string padLines(std::size_t size) {
-  std::string pad;
-  while (pad.size() < size) {
-    const std::size_t line = std::min<std::size_t>(size - pad.size(), 100);
-    pad.append(line - 1, 'p');
-    pad += '\n';
-  }
-  return pad;
-}
-
-std::vector<std::string> referenceLines(std::string_view input) {
+std::vector<std::string> referenceLines(std::string_view source) {
   std::vector<std::string> lines;
   std::string line;
   bool started = false;
-  for (const char c : input) {
-    if (c == 26) break;
+  for (const char c : source) {
+    if (c == kEndOfInput) break;
     if (c == '\n') {
       lines.push_back(line);
       line.clear();
@@ -90,12 +74,59 @@ std::vector<std::string> referenceLines(std::string_view input) {
   return lines;
 }
 
-// A private folder under the temporary directory holding the output, removed
-// when the process ends normally.
+// Whether a record's wavenumber (1-12), intensity (13-23, trimmed), energy
+// (30-39) and molecule (44 to the end, trimmed) read as numbers.
+bool readsBack(std::string_view record) {
+  double value = 0;
+  int molecule = 0;
+  return nelvo::tryReadFloat(nelvo::positions(record, 1, 12), value) &&
+         nelvo::tryReadFloat(nelvo::trimmed(nelvo::positions(record, 13, 23)), value) &&
+         nelvo::tryReadFloat(nelvo::positions(record, 30, 39), value) &&
+         nelvo::tryReadInteger(nelvo::trimmed(nelvo::positions(record, 44, 46)), molecule);
+}
+
+// What converting the lines in the full-width form must give.
+struct Expected {
+  std::string records;
+  std::int64_t converted = 0;
+  std::int64_t skipped = 0;
+  std::int64_t unreadable = 0;
+  std::int64_t firstUnreadableLine = 0;
+};
+
+Expected fullWidthReference(const std::vector<std::string>& lines) {
+  Expected expected;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.size() < nelvo::kFullWidthMinLength) {
+      ++expected.skipped;
+      continue;
+    }
+    std::string record = line.substr(0, 38) + line.substr(123, 6) + "\r\n";
+    record[19] = 'E';
+    if (!readsBack(record)) {
+      if (expected.unreadable++ == 0)
+        expected.firstUnreadableLine = static_cast<std::int64_t>(i + 1);
+      continue;
+    }
+    expected.records += record;
+    ++expected.converted;
+  }
+  return expected;
+}
+
+// A private folder for the output, removed when the process ends normally. It
+// is on a memory file system where there is one, so that the converter's fsync
+// costs nothing.
 class OutputFolder {
  public:
   OutputFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nelvo-fuzz-XXXXXX").string();
+    std::error_code error;
+    const std::filesystem::path memory = "/dev/shm";
+    const std::filesystem::path parent = std::filesystem::is_directory(memory, error)
+                                             ? memory
+                                             : std::filesystem::temp_directory_path();
+    std::string pattern = (parent / "nelvo-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       throw std::system_error(errno, std::generic_category(), "mkdtemp");
     }
@@ -114,9 +145,32 @@ class OutputFolder {
   std::filesystem::path path_;
 };
 
+// The file's content; empty when it does not exist.
 std::string contentOf(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void checkFullWidth(const nelvo::ConversionCount& count, const std::string& output,
+                    const Expected& expected) {
+  require(count.otherMoleculeLines() == 0, "a full-width line counted as another molecule");
+  require(count.converted == expected.converted, "converted differs from the reference");
+  require(count.skipped == expected.skipped, "skipped differs from the reference");
+  require(count.unreadable == expected.unreadable, "unreadable differs from the reference");
+  require(count.firstUnreadableLine == expected.firstUnreadableLine,
+          "the first unreadable line differs from the reference");
+  require(output == expected.records, "output differs from the reference records");
+}
+
+void check160(const nelvo::ConversionCount& count, const std::string& output,
+              const std::vector<std::string>& lines) {
+  std::int64_t shortLines = 0;
+  for (const std::string& line : lines) shortLines += line.size() < nelvo::kColumns160MinLength;
+  require(count.skipped == shortLines, "skipped differs from the short lines");
+  for (std::size_t at = 0; at + kRecordLength <= output.size(); at += kRecordLength) {
+    require(readsBack(std::string_view(output).substr(at, kRecordLength)),
+            "a 160-column record does not read back");
+  }
 }
 
 }  // namespace
@@ -124,54 +178,50 @@ std::string contentOf(const std::filesystem::path& path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static nelvo::fuzz::MemoryFile source;
   static OutputFolder folder;
-  static const std::size_t leadBytes = [] {
-    std::string lead;
-    for (std::size_t i = 0; i < leadLineCount(); ++i) lead += kLeadLine;
-    source.assign(reinterpret_cast<const std::uint8_t*>(lead.data()), lead.size());
-    return lead.size();
-  }();
   const std::filesystem::path target = folder.path() / "lines.par.reduced";
   if (size < kHeaderSize) return 0;
 
+  const std::size_t readBytes = readSizeOf(data[0]);
+  const bool detect = (data[0] & kDetectBit) != 0;
   const std::string_view input(reinterpret_cast<const char*>(data + kHeaderSize),
                                size - kHeaderSize);
-  const std::size_t room = kReadBlock - leadBytes;
-  const std::size_t edge =
-      (data[0] | std::size_t{data[1]} << 8) % (std::min(input.size(), room) + 1);
-  const std::string tail = padLines(room - edge) + std::string(input);
-  source.replaceFrom(leadBytes, reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size());
+  source.assign(data + kHeaderSize, input.size());
 
-  const nelvo::ConversionCount count = nelvo::convertFullWidth(source.path(), target.string());
+  const std::vector<std::string> lines = referenceLines(input);
+  const nelvo::SourceForm form = detect && !lines.empty() ? nelvo::detectSourceForm(lines.front())
+                                                          : nelvo::SourceForm::FullWidth;
+  const Expected expected = fullWidthReference(lines);
+  const bool mustFail =
+      form == nelvo::SourceForm::FullWidth && !lines.empty() && expected.converted == 0;
+  const std::string earlierOutput = contentOf(target);
 
-  const std::vector<std::string> lines = referenceLines(tail);
-  static const std::string leadRecords = [] {
-    std::string records;
-    for (std::size_t i = 0; i < leadLineCount(); ++i) records += kLeadRecord;
-    return records;
-  }();
-  std::string expected = leadRecords;
-  std::int64_t expectedConverted = static_cast<std::int64_t>(leadLineCount());
-  for (const std::string& line : lines) {
-    if (line.size() < kMinLineLength) continue;
-    std::string record = line.substr(0, 38) + line.substr(123, 6) + "\r\n";
-    record[19] = 'E';
-    expected += record;
-    ++expectedConverted;
+  nelvo::ConversionCount count;
+  try {
+    count = nelvo::convertLineList(
+        source.path(), target.string(),
+        detect ? nelvo::SourceForm::Detect : nelvo::SourceForm::FullWidth, readBytes);
+  } catch (const nelvo::ConversionError& error) {
+    require(mustFail, "conversion failed although a line converts");
+    require(std::string_view(error.what()) ==
+                nelvo::ConversionError::notALineList(source.path(), lines.front()).what(),
+            "wrong text for no line list");
+    require(contentOf(target) == earlierOutput, "a failed conversion changed the earlier output");
+    return 0;
   }
+  require(!mustFail, "a source with no line to convert did not fail");
 
-  require(
-      count.converted + count.skipped == static_cast<std::int64_t>(leadLineCount() + lines.size()),
-      "converted + skipped differs from the reference line count");
-  require(count.converted == expectedConverted, "converted differs from the reference");
-
+  require(count.form == form, "the form differs from the one the first line shows");
+  require(count.converted + count.skipped + count.unreadable + count.otherMoleculeLines() ==
+              static_cast<std::int64_t>(lines.size()),
+          "the counts differ from the reference line count");
   const std::string output = contentOf(target);
   require(output.size() == kRecordLength * static_cast<std::size_t>(count.converted),
           "output size is not 46 bytes per converted line");
-  for (std::size_t at = 0; at < output.size(); at += kRecordLength) {
-    require(output[at + 19] == 'E', "record without 'E' at position 20");
-    require(output.compare(at + 44, 2, "\r\n") == 0, "record not ended by CR LF");
+  if (form == nelvo::SourceForm::FullWidth) {
+    checkFullWidth(count, output, expected);
+  } else {
+    check160(count, output, lines);
   }
-  require(output == expected, "output differs from the reference records");
 
   const auto entries = std::distance(std::filesystem::directory_iterator(folder.path()),
                                      std::filesystem::directory_iterator());

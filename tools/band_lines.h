@@ -12,21 +12,21 @@ namespace nelvo::generator {
 // Lines that look like a measured spectrum: the rovibrational bands of
 // realisticBands(), each with P and R branches (and Q for perpendicular bands)
 // around its centre, lines about 2B apart. A line from the lower level (J, K)
-// has the intensity band strength x Honl-London factor x nuclear-spin weight x
-// exp(-c2 E''/296 K), normalised over the band; its lower-state energy E'' is
-// the level's vibrational energy plus B J(J+1) + (A - B) K^2. Lines weaker than
-// 1.35e-30 cm/molecule or with E'' of 9999.9 cm-1 or more are left out, and
-// the band strengths keep the strongest line below 1e-18, so every intensity
-// lies within [1e-30, 1e-18) also after the scatter below.
+// has the intensity band strength x Honl-London factor x nuclear-spin weight
+// x K degeneracy (2 for K > 0) x exp(-c2 E''/296 K) x wavenumber / centre,
+// normalised over the band; its lower-state energy E'' is the level's
+// vibrational energy plus B J(J+1) + (A - B) K^2. Lines weaker than 1.35e-30
+// cm/molecule or with E'' of 9999.9 cm-1 or more are left out, and intensities
+// are held below 1e-18, so every intensity lies within [1e-30, 1e-18) also
+// after the scatter below.
 //
 // The model's lines do not depend on the seed. From those within from..to the
 // seed picks `lines` at random, a line of intensity I with the weight
 // (log10 I + 31)^2 (144 at 1e-19, 1 at 1e-30), so that a sample of a few
-// thousand keeps the branches' strong lines and still reaches the weak end;
-// it then scatters each intensity by a factor within exp(+-0.3). The
-// wavenumbers stay exact. Values use the C
-// library's exp and pow, so the last digit of a value could differ between C
-// libraries.
+// thousand keeps the branches' strong lines and still reaches the weak end; it
+// then scatters each intensity by a factor within exp(+-0.3). The wavenumbers
+// stay exact. Values use the C library's exp and pow, so the last digit of a
+// value could differ between C libraries.
 class BandLines : public LineSource {
  public:
   // Needs 0 < lines <= bandLineCount(from, to).

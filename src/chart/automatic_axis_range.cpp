@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chart/power_of_ten.h"
+#include "chart/series_fill.h"
 
 namespace nelvo {
 namespace {
@@ -12,10 +13,6 @@ namespace {
 constexpr double kNarrowestWidening = 1e-270;
 
 }  // namespace
-
-bool isDrawableCoordinate(double coordinate) {
-  return std::fabs(coordinate) < kLargestDrawableCoordinate;
-}
 
 QCPRange automaticLinearRange(QCPRange data) {
   if (QCPRange::validRange(data)) return data;
@@ -31,7 +28,7 @@ QCPRange automaticLinearRange(QCPRange data) {
 
 QCPRange automaticLogarithmicRange(QCPRange data, bool found, double weakestPositive) {
   if (!found) return QCPRange(1, 10);
-  if (weakestPositive < kLargestDrawableCoordinate) {
+  if (weakestPositive < kLargestDrawable) {
     data.lower = powerOfTenAtOrBelow(weakestPositive);
     if (data.upper <= data.lower) data.upper = data.lower * 10;
     if (!QCPRange::validRange(data)) data.lower = std::max(data.lower, data.upper * 1e-300);

@@ -4,14 +4,6 @@
 
 namespace nelvo {
 
-// The largest coordinate magnitude a QCustomPlot axis can show, with room for a range from its
-// negative to its positive (QCPRange refuses limits or spans of QCPRange::maxRange, 1E250).
-inline constexpr double kLargestDrawableCoordinate = 1e249;
-
-// Whether a coordinate can stand on an axis: of magnitude below kLargestDrawableCoordinate;
-// false for NaN and infinities.
-bool isDrawableCoordinate(double coordinate);
-
 // The automatic range of a linear axis for the extrema of drawable values, as QCPRange accepts
 // it: a range of zero or almost zero width (under 1E-270) opened a little around its middle; one
 // whose limits have the same sign and a ratio beyond the doubles (refused for the sake of

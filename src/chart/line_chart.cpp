@@ -9,6 +9,7 @@
 #include "chart/axis_label_text.h"
 #include "chart/labelled_ticker.h"
 #include "chart/legend_title_item.h"
+#include "chart/series_fill.h"
 #include "chart/series_plottable.h"
 
 namespace nelvo {
@@ -110,12 +111,22 @@ void LineChart::clearSeries(int index) {
 
 void LineChart::addPoint(int index, double x, double y) {
   if (SeriesPlottable* s = series(index)) {
-    if (!isDrawableCoordinate(x) || !isDrawableCoordinate(y)) {
+    if (!isDrawablePoint(x, y)) {
       ++undrawable_[static_cast<std::size_t>(index)];
       return;
     }
     s->points().append(x, y);
     if (!replotRequested_) requestReplot();
+  }
+}
+
+void LineChart::adoptPoints(int index, SeriesFill& fill) {
+  if (SeriesPlottable* s = series(index)) {
+    s->points().swap(fill.points());
+    const std::int64_t undrawable = fill.undrawableCount();
+    fill.setUndrawableCount(undrawable_[static_cast<std::size_t>(index)]);
+    undrawable_[static_cast<std::size_t>(index)] = undrawable;
+    requestReplot();
   }
 }
 
@@ -346,8 +357,8 @@ double LineChart::axisMaximum(ChartAxisId id) const {
 }
 
 void LineChart::setAxisLimits(ChartAxisId id, double minimum, double maximum) {
-  minimum = std::max(minimum, -kLargestDrawableCoordinate);
-  maximum = std::min(maximum, kLargestDrawableCoordinate);
+  minimum = std::max(minimum, -kLargestDrawable);
+  maximum = std::min(maximum, kLargestDrawable);
   if (!(minimum < maximum)) return;
   if (id == ChartAxisId::Left && isLeftAxisLogarithmic() && !(minimum > 0)) return;
   setManualRange(id, QCPRange(minimum, maximum));

@@ -35,6 +35,7 @@ enum class LogAxisFloor {
 };
 
 class SeriesPlottable;
+class SeriesFill;
 class AxisCaption;
 
 // A chart of point series on a bottom (x) axis and a left (value) axis, with a two-line title,
@@ -67,6 +68,10 @@ class LineChart : public QCustomPlot, private GestureHost {
   // (a coordinate that is NaN, infinite or of magnitude 1E249 or more) is not stored: it is
   // counted by undrawablePointCount() instead.
   void addPoint(int index, double x, double y);
+  // Hands the points gathered in fill (on any thread, SeriesFill) to the series in O(1), in
+  // place of the series' points, which go back into fill with their undrawable count; the series
+  // then counts fill's undrawable points. Call on the chart's thread; fill need not be prepared.
+  void adoptPoints(int index, SeriesFill& fill);
   // The points stored for drawing, undrawable ones not included.
   std::int64_t pointCount(int index) const;
   // The points given to addPoint() since the series' last clear that could not be stored for

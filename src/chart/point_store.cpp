@@ -1,12 +1,20 @@
 #include "chart/point_store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <utility>
 
 namespace nelvo {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// A generation no store has had, on any thread.
+std::uint64_t newGeneration() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 // Random access over the chunked points, so the standard algorithms sort and search in place.
 class ChunkIterator {
@@ -54,7 +62,7 @@ class ChunkIterator {
 
 }  // namespace
 
-PointStore::PointStore() {
+PointStore::PointStore() : generation_(newGeneration()) {
   resetExtrema();
 }
 
@@ -79,8 +87,22 @@ void PointStore::clear() {
   size_ = 0;
   sorted_ = true;
   resetExtrema();
-  ++generation_;
+  generation_ = newGeneration();
   pyramid_.clear();
+}
+
+void PointStore::swap(PointStore& other) noexcept {
+  using std::swap;
+  swap(chunks_, other.chunks_);
+  swap(size_, other.size_);
+  swap(sorted_, other.sorted_);
+  swap(lastX_, other.lastX_);
+  swap(minX_, other.minX_);
+  swap(maxX_, other.maxX_);
+  swap(minY_, other.minY_);
+  swap(maxY_, other.maxY_);
+  swap(generation_, other.generation_);
+  swap(pyramid_, other.pyramid_);
 }
 
 void PointStore::sortByX() {
@@ -89,7 +111,7 @@ void PointStore::sortByX() {
                    [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
   sorted_ = true;
   lastX_ = maxX_;  // later points must not come below any stored one
-  ++generation_;
+  generation_ = newGeneration();
 }
 
 void PointStore::prepare() {

@@ -19,6 +19,8 @@ struct ChartPoint {
 // The points of one chart series, kept in ascending x for drawing. Points live in fixed chunks of
 // 64 Ki points, so appending is O(1) without reallocating or copying what is stored (16 bytes a
 // point plus the pyramid's 1). Points appended out of x order are sorted, stably, by prepare().
+// A store is used by one thread at a time; it may be filled and prepared on one thread and then
+// handed to another (swap()).
 class PointStore {
  public:
   static constexpr int kChunkBits = 16;
@@ -44,6 +46,8 @@ class PointStore {
   }
   // Removes every point and releases the memory.
   void clear();
+  // Exchanges the contents of two stores, pyramids included, in O(1).
+  void swap(PointStore& other) noexcept;
 
   std::int64_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -74,7 +78,8 @@ class PointStore {
     return pyramid_.query(*this, begin, end);
   }
 
-  // Changes whenever stored points are removed or reordered (not on append).
+  // Changes whenever stored points are removed or reordered (not on append). No two stores share
+  // a generation, so one that took another's points by swap() shows a different one.
   std::uint64_t generation() const { return generation_; }
   std::int64_t memoryBytes() const;
 
@@ -88,7 +93,7 @@ class PointStore {
   bool sorted_ = true;
   double lastX_;
   double minX_, maxX_, minY_, maxY_;
-  std::uint64_t generation_ = 1;
+  std::uint64_t generation_;
   RangeExtremaPyramid pyramid_;
 };
 

@@ -39,6 +39,11 @@ class RangeExtremaPyramid {
   // with; the range is clipped to the points covered. Empty for an empty range.
   ValueExtrema query(const PointStore& store, std::int64_t begin, std::int64_t end) const;
   void clear();
+  // The store the pyramid was updated with changed its generation without
+  // changing its points (a swap of stores): follow it instead of rebuilding.
+  void renumber(std::uint64_t from, std::uint64_t to) {
+    if (generation_ == from) generation_ = to;
+  }
   std::int64_t memoryBytes() const;
 
  private:

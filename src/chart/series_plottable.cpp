@@ -3,132 +3,13 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <span>
+
+#include "chart/axis_pixels.h"
 
 namespace nelvo {
 namespace {
 
 constexpr int kSymbolSize = 9;  // point square, outline included
-
-// Value to continuous pixel offset on a linear axis: 0 at the lower limit, scale * span at the
-// upper one.
-struct LinearScale {
-  // offset() never decreases as the value grows.
-  static constexpr bool kMonotonic = true;
-  double lower;
-  double scale;
-  double offset(double v) const { return (v - lower) * scale; }
-  double valueAt(double offset) const { return lower + offset / scale; }
-};
-
-// The same on a logarithmic axis; NaN for values it cannot show.
-struct LogScale {
-  // std::log is not promised to be monotonic to the last bit.
-  static constexpr bool kMonotonic = false;
-  double logLower;
-  double scale;
-  double offset(double v) const {
-    return v > 0 ? (std::log(v) - logLower) * scale : std::numeric_limits<double>::quiet_NaN();
-  }
-  double valueAt(double offset) const { return std::exp(logLower + offset / scale); }
-};
-
-// Maps axis values to a continuous pixel offset from the axis's lower end: 0 at the lower limit,
-// `pixels` at the upper one; NaN for values a logarithmic axis cannot show.
-class AxisPixels {
- public:
-  AxisPixels(const QCPAxis& axis, int pixels)
-      : log_(axis.scaleType() == QCPAxis::stLogarithmic),
-        lower_(axis.range().lower),
-        upper_(axis.range().upper) {
-    if (log_) {
-      logLower_ = std::log(lower_);
-      scale_ = pixels / (std::log(upper_) - logLower_);
-    } else {
-      scale_ = pixels / (upper_ - lower_);
-    }
-  }
-
-  // Calls f with the axis's LinearScale or LogScale, so loops over many values decide once.
-  template <typename F>
-  decltype(auto) withScale(F&& f) const {
-    return log_ ? f(LogScale{logLower_, scale_}) : f(LinearScale{lower_, scale_});
-  }
-
-  double lower() const { return lower_; }
-  double upper() const { return upper_; }
-  double offset(double v) const {
-    return withScale([v](const auto& scale) { return scale.offset(v); });
-  }
-  // The value at a pixel offset.
-  double valueAt(double offset) const {
-    return withScale([offset](const auto& scale) { return scale.valueAt(offset); });
-  }
-
- private:
-  bool log_;
-  double lower_;
-  double upper_;
-  double logLower_ = 0;
-  double scale_;
-};
-
-// The pixel (0 .. pixels-1) holding an offset in [0, pixels]; the upper limit itself belongs to
-// the last pixel.
-int pixelOf(double offset, int pixels) {
-  return std::min(static_cast<int>(offset), pixels - 1);
-}
-
-// Ranks the plot pixels by the first hit of a point [begin, end) of the store whose value lies on
-// the value axis: ranks[cell] becomes 1, 2, ... in that order, where the pixel (x, y), y counting
-// image rows downwards, is cell y * rankWidth + x + first. Points off the value axis land in
-// ranks[spare]. The key scale is expected to map every point in the range into [0, width]. Returns
-// the last rank given.
-template <typename KeyScale, typename ValueScale>
-std::uint32_t rankPointPixels(const PointStore& store, std::int64_t begin, std::int64_t end,
-                              KeyScale keys, ValueScale values, int width, int height,
-                              std::uint32_t* ranks, std::uint32_t first, std::uint32_t rankWidth,
-                              std::uint32_t spare) {
-  // Cells are found for a block of points at a time, free of branches, before the ranks are
-  // touched: the conversions then overlap with each other and with the memory reads.
-  constexpr std::size_t kBlock = 256;
-  std::uint32_t cells[kBlock];
-  const double top = height;
-  std::uint32_t hits = 0;
-  for (std::int64_t i = begin; i < end;) {
-    const std::span<const ChartPoint> run = store.contiguous(i, end);
-    i += static_cast<std::int64_t>(run.size());
-    for (std::size_t j = 0; j < run.size(); j += kBlock) {
-      const std::size_t count = std::min(kBlock, run.size() - j);
-      const ChartPoint* points = run.data() + j;
-      auto findCells = [&](auto columnOf) {
-        for (std::size_t k = 0; k < count; ++k) {
-          const double offset = values.offset(points[k].y);
-          const bool shown = offset >= 0.0 && offset <= top;  // false for NaN: not on a log axis
-          const int x = columnOf(points[k]);
-          const int y = height - 1 - pixelOf(shown ? offset : 0.0, height);
-          cells[k] = shown ? first + static_cast<std::uint32_t>(y) * rankWidth +
-                                 static_cast<std::uint32_t>(x)
-                           : spare;
-        }
-      };
-      auto column = [&](const ChartPoint& p) { return pixelOf(keys.offset(p.x), width); };
-      // Points come in ascending x: on a monotonic key scale a block that starts and ends in one
-      // pixel column lies wholly in it.
-      const int firstColumn = column(points[0]);
-      if (KeyScale::kMonotonic && column(points[count - 1]) == firstColumn)
-        findCells([firstColumn](const ChartPoint&) { return firstColumn; });
-      else
-        findCells(column);
-      for (std::size_t k = 0; k < count; ++k) {
-        std::uint32_t& rank = ranks[cells[k]];
-        if (rank == 0) rank = ++hits;
-      }
-    }
-  }
-  return hits;
-}
 
 // Direct access to a 32-bit image's pixels, taken once per draw (QImage::bits() checks for
 // sharing on every call).
@@ -144,6 +25,46 @@ struct ImagePixels {
   int height;
 };
 
+// The loops of paintSquares, apart so that their arrays are known not to overlap and they
+// become vector instructions; compiled twice, the wider vectors chosen at run time where the
+// processor has them.
+#define NELVO_VECTOR_LOOP __attribute__((target_clones("avx2", "default"), optimize("O3")))
+
+// in[x] and all[x]: the maxima of rows 1..7 and 0..8 of column x of the 9 rows at `rows`.
+NELVO_VECTOR_LOOP void columnMaxima(const std::uint32_t* __restrict rows, std::size_t stride,
+                                    std::size_t n, std::uint32_t* __restrict in,
+                                    std::uint32_t* __restrict all) {
+  for (std::size_t x = 0; x < n; ++x) {
+    const std::uint32_t* r = rows + x;
+    const std::uint32_t m = std::max(
+        std::max(std::max(r[1 * stride], r[2 * stride]), std::max(r[3 * stride], r[4 * stride])),
+        std::max(std::max(r[5 * stride], r[6 * stride]), r[7 * stride]));
+    in[x] = m;
+    all[x] = std::max(m, std::max(r[0], r[8 * stride]));
+  }
+}
+
+// out[x] = max(a[x], a[x + distance]) for x < n.
+NELVO_VECTOR_LOOP void pairMaxima(const std::uint32_t* __restrict a, std::size_t distance,
+                                  std::size_t n, std::uint32_t* __restrict out) {
+  for (std::size_t x = 0; x < n; ++x) out[x] = std::max(a[x], a[x + distance]);
+}
+
+// The pixels of one image row from the maxima over 1, 2 and 4 columns of the window's inner 7 and
+// all 9 rows.
+NELVO_VECTOR_LOOP void squarePixels(const std::uint32_t* __restrict in,
+                                    const std::uint32_t* __restrict in2,
+                                    const std::uint32_t* __restrict in4,
+                                    const std::uint32_t* __restrict all,
+                                    const std::uint32_t* __restrict all4, std::size_t n, QRgb fill,
+                                    QRgb outline, QRgb* __restrict out) {
+  for (std::size_t x = 0; x < n; ++x) {
+    const std::uint32_t m7 = std::max(std::max(in4[x + 1], in2[x + 5]), in[x + 7]);
+    const std::uint32_t m9 = std::max(std::max(all4[x], all4[x + 4]), all[x + 8]);
+    out[x] = m9 == 0 ? 0u : m9 == m7 ? fill : outline;
+  }
+}
+
 // Writes every pixel of the image from the first-hit ranks of its pixels (0 for none), held
 // row by row, rankWidth apart, with kSymbolSize / 2 columns and rows of zeros on every side: the
 // outline where the highest rank of the 9 x 9 window centred there lies on the window's border,
@@ -151,28 +72,21 @@ struct ImagePixels {
 void paintSquares(const ImagePixels& image, const std::uint32_t* ranks, std::size_t rankWidth,
                   QRgb fill, QRgb outline) {
   static_assert(kSymbolSize == 9, "the window maxima below are written out for 9 x 9 squares");
-  std::vector<std::uint32_t> inner(rankWidth);  // column maxima over the window's middle 7 rows
-  std::vector<std::uint32_t> whole(rankWidth);  // column maxima over all 9 rows
-  std::uint32_t* const in = inner.data();
-  std::uint32_t* const all = whole.data();
+  std::vector<std::uint32_t> scratch(6 * rankWidth);
+  std::uint32_t* const in = scratch.data();
+  std::uint32_t* const all = in + rankWidth;
+  std::uint32_t* const in2 = all + rankWidth;
+  std::uint32_t* const all2 = in2 + rankWidth;
+  std::uint32_t* const in4 = all2 + rankWidth;
+  std::uint32_t* const all4 = in4 + rankWidth;
   for (int y = 0; y < image.height; ++y) {
-    const std::uint32_t* r[kSymbolSize];
-    for (int k = 0; k < kSymbolSize; ++k)
-      r[k] = ranks + (static_cast<std::size_t>(y) + k) * rankWidth;
-    for (std::size_t x = 0; x < rankWidth; ++x) {
-      const std::uint32_t m =
-          std::max({r[1][x], r[2][x], r[3][x], r[4][x], r[5][x], r[6][x], r[7][x]});
-      in[x] = m;
-      all[x] = std::max({m, r[0][x], r[8][x]});
-    }
-    QRgb* const out = reinterpret_cast<QRgb*>(image.bits + y * image.stride);
-    for (int x = 0; x < image.width; ++x) {
-      const std::uint32_t m7 =
-          std::max({in[x + 1], in[x + 2], in[x + 3], in[x + 4], in[x + 5], in[x + 6], in[x + 7]});
-      const std::uint32_t m9 = std::max({all[x], all[x + 1], all[x + 2], all[x + 3], all[x + 4],
-                                         all[x + 5], all[x + 6], all[x + 7], all[x + 8]});
-      out[x] = m9 == 0 ? 0u : m9 == m7 ? fill : outline;
-    }
+    columnMaxima(ranks + static_cast<std::size_t>(y) * rankWidth, rankWidth, rankWidth, in, all);
+    pairMaxima(in, 1, rankWidth - 1, in2);
+    pairMaxima(all, 1, rankWidth - 1, all2);
+    pairMaxima(in2, 2, rankWidth - 3, in4);
+    pairMaxima(all2, 2, rankWidth - 3, all4);
+    squarePixels(in, in2, in4, all, all4, static_cast<std::size_t>(image.width), fill, outline,
+                 reinterpret_cast<QRgb*>(image.bits + y * image.stride));
   }
 }
 
@@ -288,23 +202,10 @@ void SeriesPlottable::drawPoints(QCPPainter* painter, const QRect& area) {
   // the square of its first hit. So a plot pixel shows the square, among those whose centre lies
   // within kSymbolSize / 2 of it, whose centre was hit last for the first time: its outline if
   // that centre is exactly kSymbolSize / 2 away, else its fill. Ranking the pixels by first hit
-  // and taking maxima over 9 x 9 and 7 x 7 windows gives the picture in O(pixels) after one
-  // cheap pass over the points, however many squares overlap.
-  const int half = kSymbolSize / 2;
-  const std::size_t rankWidth = static_cast<std::size_t>(width + 2 * half);
-  const std::size_t rankCells = rankWidth * static_cast<std::size_t>(height + 2 * half);
-  ranks_.assign(rankCells + 1, 0);  // the last one takes the points off the value axis
-  const std::int64_t begin = points_.lowerBound(keys.lower());
-  const std::int64_t end = points_.upperBound(keys.upper());
-  const std::uint32_t hits = keys.withScale([&](auto keyScale) {
-    return values.withScale([&](auto valueScale) {
-      return rankPointPixels(points_, begin, end, keyScale, valueScale, width, height,
-                             ranks_.data(), static_cast<std::uint32_t>(half * rankWidth + half),
-                             static_cast<std::uint32_t>(rankWidth),
-                             static_cast<std::uint32_t>(rankCells));
-    });
-  });
-  if (hits == (ranks_.back() != 0 ? 1u : 0u)) return;  // no pixel hit
+  // and taking maxima over 9 x 9 and 7 x 7 windows gives the picture in O(pixels).
+  static_assert(kSymbolSize == 2 * PointPixelRanks::kMargin + 1);
+  if (!pixelRanks_.rank(points_, keys, values, ranks_)) return;  // no pixel hit
+  const std::size_t rankWidth = static_cast<std::size_t>(width + kSymbolSize - 1);
 
   // The squares go into an image of the plot area, drawn once: the series' transparency applies
   // to the image as a whole.

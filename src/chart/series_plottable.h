@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "chart/line_chart.h"
+#include "chart/point_pixel_ranks.h"
 #include "chart/point_store.h"
 
 namespace nelvo {
 
 // One series of a LineChart. Its cost per draw depends on the plot's pixels, not on its points:
 // sticks draw one vertical line per pixel column, from the plot's base to the column's extreme
-// values (found in O(log n) by the store's pyramid); points rank the pixels by first hit and
-// draw their squares from window maxima, O(visible points + pixels).
+// values (found in O(log n) by the store's pyramid); points rank the pixels by first hit
+// (PointPixelRanks) and draw their squares from window maxima.
 // The legend text is the plottable's name().
 class SeriesPlottable : public QCPAbstractPlottable {
   Q_OBJECT
@@ -55,6 +56,7 @@ class SeriesPlottable : public QCPAbstractPlottable {
   int transparency_ = 0;
   bool listedInLegend_ = false;
   PointStore points_;
+  PointPixelRanks pixelRanks_;
   std::vector<std::uint32_t> ranks_;  // plot pixels by first hit while drawing points
   QImage pointLayer_;                 // the plot area's squares while drawing points
 };

@@ -18,13 +18,27 @@ namespace {
 constexpr double kExactWholeFirst = 0x1p53;
 constexpr double kFixedNeverShorter = 1e22;
 
-int digitCount(std::uint64_t value) {
-  int count = 1;
-  while (value >= 10) {
-    value /= 10;
-    ++count;
+// "00" "01" ... "99": two digits per division.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes value's decimal digits so that they end at end; returns where they start.
+char* digitsEndingAt(char* end, std::uint64_t value) {
+  while (value >= 100) {
+    const auto pair = static_cast<std::size_t>(value % 100) * 2;
+    value /= 100;
+    end -= 2;
+    std::memcpy(end, kDigitPairs + pair, 2);
   }
-  return count;
+  if (value >= 10) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + value * 2, 2);
+  } else {
+    *--end = static_cast<char>('0' + value);
+  }
+  return end;
 }
 
 char* writeScientific(const char* digits, int count, int exponent, char* out) {
@@ -84,9 +98,9 @@ char* writeShortest(double value, char* out) noexcept {
     significand /= 10;
     ++exponent;
   }
-  char digits[20];
-  const int count = digitCount(significand);
-  std::to_chars(digits, digits + count, significand);
+  char buffer[20];
+  const char* const digits = digitsEndingAt(buffer + sizeof(buffer), significand);
+  const int count = static_cast<int>(buffer + sizeof(buffer) - digits);
   const int scale = exponent + count - 1;
 
   const int absScale = scale < 0 ? -scale : scale;

@@ -10,10 +10,12 @@ namespace nelvo::cli {
 
 // An error about one file: "FILE: TEXT", FILE as given on the command line and
 // TEXT the core's exact message ("lines.reduced: The specified file was not found").
+// A text that starts with the file's name in quotes ("'fifo' is not a regular
+// file") names it already and stays as it is.
 class FileNamedError : public std::runtime_error {
  public:
   FileNamedError(const std::string& path, const std::string& text)
-      : std::runtime_error(path + ": " + text) {}
+      : std::runtime_error(text.starts_with("'" + path + "'") ? text : path + ": " + text) {}
 };
 
 // Standard output could not be written: "standard output: Disk full".

@@ -18,7 +18,8 @@ namespace nelvo {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 1 << 20;
+// The records are written in blocks of this size, whatever the read size.
+constexpr std::size_t kWriteBlockSize = 1 << 20;
 constexpr char kEndOfInput = 26;  // Ctrl-Z
 // The longest line a form reads; kept of the first line, to detect its form and
 // quote it in an error.
@@ -30,7 +31,7 @@ class RecordWriter {
  public:
   RecordWriter(OutputFile& output, SourceForm form)
       : output_(output),
-        buffer_(std::make_unique_for_overwrite<char[]>(RecordCheck::kPadding + kBlockSize)),
+        buffer_(std::make_unique_for_overwrite<char[]>(RecordCheck::kPadding + kWriteBlockSize)),
         form_(form),
         needed_(form == SourceForm::Columns160 ? kColumns160MinLength : kFullWidthMinLength) {
     std::memset(buffer_.get(), ' ', RecordCheck::kPadding);
@@ -111,7 +112,7 @@ class RecordWriter {
   // is checked only when the next record has been made (or at settle()): read
   // back at once, the bytes just stored would stall the loads that check them.
   void convert(const char* line) {
-    if (size_ + 2 * record::kLength > kBlockSize) flush();
+    if (size_ + 2 * record::kLength > kWriteBlockSize) flush();
     char* const record = records() + size_ + (pending_ ? record::kLength : 0);
     if (form_ == SourceForm::Columns160) {
       int molecule = 0;
@@ -157,31 +158,59 @@ class RecordWriter {
 
 static_assert(kColumns160MinLength <= kFullWidthMinLength);
 
-// The first line of block (up to kFirstLineKept characters, CRs dropped) and
-// whether the source has a line at all.
-struct FirstLine {
-  char text[kFirstLineKept];
-  std::size_t length = 0;
-  bool exists = false;
+// The source's first line (up to kFirstLineKept characters, CRs dropped) and
+// whether the source has a line at all, collected from the source's first reads.
+class FirstLine {
+ public:
+  // Takes the next size bytes of the source (none: its end); returns whether
+  // the first line may still go on after them.
+  bool take(const char* bytes, std::size_t size) noexcept {
+    if (size == 0) return false;
+    if (!begun_) {
+      begun_ = true;
+      exists_ = bytes[0] != kEndOfInput;
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+      const char c = bytes[i];
+      if (c == '\n' || c == kEndOfInput) return false;
+      if (c == '\r') continue;
+      text_[length_++] = c;
+      if (length_ == kFirstLineKept) return false;
+    }
+    return true;
+  }
 
-  std::string_view view() const noexcept { return {text, length}; }
+  bool exists() const noexcept { return exists_; }
+  std::string_view view() const noexcept { return {text_, length_}; }
+
+ private:
+  char text_[kFirstLineKept];
+  std::size_t length_ = 0;
+  bool begun_ = false;
+  bool exists_ = false;
 };
 
-FirstLine firstLineOf(const char* block, std::size_t size) noexcept {
-  FirstLine line;
-  line.exists = size > 0 && block[0] != kEndOfInput;
-  for (std::size_t i = 0; i < size && line.length < kFirstLineKept; ++i) {
-    const char c = block[i];
-    if (c == '\n' || c == kEndOfInput) break;
-    if (c != '\r') line.text[line.length++] = c;
+// Collects the source's first line in reads of readBytes into block. Leaves the
+// source's first read in block and returns its size: the first line usually
+// ends within it, and otherwise the start is read again.
+std::size_t readFirstLine(const RecordFile& in, char* block, std::size_t readBytes,
+                          FirstLine& first) {
+  const std::size_t got = in.readAt(0, block, readBytes);
+  if (!first.take(block, got)) return got;
+  auto offset = static_cast<std::int64_t>(got);
+  for (;;) {
+    const std::size_t more = in.readAt(offset, block, readBytes);
+    if (!first.take(block, more)) break;
+    offset += static_cast<std::int64_t>(more);
   }
-  return line;
+  return in.readAt(0, block, readBytes);
 }
 
 }  // namespace
 
 ConversionCount convertLineList(const std::string& source, const std::string& target,
-                                SourceForm form) {
+                                SourceForm form, std::size_t readBytes) {
+  readBytes = std::max<std::size_t>(readBytes, 1);
   const RecordFile in(source);
   struct stat existing {};
   if (::stat(target.c_str(), &existing) == 0 &&
@@ -190,9 +219,9 @@ ConversionCount convertLineList(const std::string& source, const std::string& ta
   }
 
   OutputFile output(target);
-  const auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
-  std::size_t got = in.readAt(0, block.get(), kBlockSize);
-  const FirstLine first = firstLineOf(block.get(), got);
+  const auto block = std::make_unique_for_overwrite<char[]>(readBytes);
+  FirstLine first;
+  std::size_t got = readFirstLine(in, block.get(), readBytes, first);
   if (form == SourceForm::Detect) form = detectSourceForm(first.view());
   RecordWriter writer(output, form);
 
@@ -217,13 +246,13 @@ ConversionCount convertLineList(const std::string& source, const std::string& ta
       p = lineEnd + 1;
     }
     if (ended) break;
-    got = in.readAt(offset, block.get(), kBlockSize);
+    got = in.readAt(offset, block.get(), readBytes);
   }
   writer.endLine();  // a last line without a line end
   writer.settle();
 
   const ConversionCount& count = writer.count();
-  if (first.exists && count.converted == 0 && count.otherMoleculeLines() == 0) {
+  if (first.exists() && count.converted == 0 && count.otherMoleculeLines() == 0) {
     throw ConversionError::notALineList(source, first.view());
   }
   writer.flush();

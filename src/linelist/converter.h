@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "conversion_report.h"
 #include "source_form.h"
 
 namespace nelvo {
+
+// The bytes convertLineList takes from its source in one read, unless told otherwise.
+inline constexpr std::size_t kConversionReadBytes = std::size_t{1} << 20;
 
 // Converts the line list at source, in the given form (by default the one its
 // first line shows, see detectSourceForm), into the reduced line list at target.
@@ -29,8 +33,16 @@ namespace nelvo {
 //  - FileError for a failed read or write.
 // The output goes through an OutputFile (see output_file.h). Both files are
 // closed on every path. Streams in blocks: no allocation per line.
+//
+// Each read of the source takes at most readBytes bytes (0 counts as 1), into a
+// buffer of that size. The result and the output are the same for every read
+// size: lines, CR LF pairs and the first line the form is detected from may
+// span any number of reads. When the first read does not hold the first line's
+// end (or its first 160 characters), the source's start is read again once the
+// form is known.
 ConversionCount convertLineList(const std::string& source, const std::string& target,
-                                SourceForm form = SourceForm::Detect);
+                                SourceForm form = SourceForm::Detect,
+                                std::size_t readBytes = kConversionReadBytes);
 
 // convertLineList in the full-width form.
 ConversionCount convertFullWidth(const std::string& source, const std::string& target);

@@ -128,6 +128,71 @@ inline FieldLayout layoutOf(__m128i bytes, unsigned fieldLanes, unsigned signifi
   return layout;
 }
 
+// The lanes of a fixed-point field's parts, in the shape: spaces, digits with at
+// most one '.', spaces. False for any other shape.
+struct FixedPointShape {
+  unsigned digits;
+  unsigned point;  // 0 without a point
+  int last;        // the number's last lane
+};
+
+inline bool fixedPointShape(__m128i bytes, unsigned field, FixedPointShape& shape) noexcept {
+  const ByteClasses classes = classifyBytes(bytes);
+  const unsigned number = field & ~classes.space;
+  const unsigned digit = classes.digit & field;
+  const unsigned point = classes.point & field;
+  if (number == 0 || (digit | point) != number || (point & (point - 1)) != 0 || !isOneRun(number)) {
+    return false;
+  }
+  shape = {digit, point, 31 - std::countl_zero(number)};
+  return true;
+}
+
+// The lanes of a scientific field's parts, in the shape: spaces, digits with at
+// most one '.' (at least one digit), 'E' or 'e', an optional sign, one to three
+// digits, spaces. False for any other shape.
+struct ScientificShape {
+  unsigned significandDigits;
+  unsigned point;  // 0 without a point
+  int letter;      // the lane of the exponent letter
+  int exponentFirst;
+  int exponentLast;
+  bool negative;  // the exponent's sign
+};
+
+inline bool scientificShape(const char* first, __m128i bytes, unsigned field,
+                            ScientificShape& shape) noexcept {
+  const ByteClasses classes = classifyBytes(bytes);
+  const auto maskOf = [&](char c) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))) &
+           field;
+  };
+  const unsigned number = field & ~classes.space;
+  const unsigned letter = maskOf('E') | maskOf('e');
+  if (number == 0 || letter == 0 || (letter & (letter - 1)) != 0 || !isOneRun(number)) {
+    return false;
+  }
+  const unsigned mantissa = number & (letter - 1);
+  const unsigned point = classes.point & field;
+  const unsigned digit = classes.digit & field;
+  if ((mantissa & digit) == 0 || (mantissa & ~(digit | point)) != 0 || (point & ~mantissa) != 0 ||
+      (point & (point - 1)) != 0) {
+    return false;
+  }
+  const int last = 31 - std::countl_zero(number);
+  int lane = std::countr_zero(letter) + 1;
+  bool negative = false;
+  if (lane <= last && (first[lane] == '-' || first[lane] == '+')) {
+    negative = first[lane] == '-';
+    ++lane;
+  }
+  if (lane > last || last - lane > 2) return false;
+  const unsigned exponent = ((2u << last) - 1) & ~((1u << lane) - 1);
+  if ((exponent & ~digit) != 0) return false;
+  shape = {mantissa & digit, point, std::countr_zero(letter), lane, last, negative};
+  return true;
+}
+
 inline __m128i load16(const char* first) noexcept {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
 }
@@ -175,16 +240,10 @@ class FixedPointFieldReader {
   static constexpr unsigned kField = 0xFFFFu & ~((1u << (16 - kFieldLength)) - 1);
 
   bool learn(__m128i bytes, __m128i& values) noexcept {
-    const detail::ByteClasses classes = detail::classifyBytes(bytes);
-    const unsigned number = kField & ~classes.space;
-    const unsigned digit = classes.digit & kField;
-    const unsigned point = classes.point & kField;
-    if (number == 0 || (digit | point) != number || (point & (point - 1)) != 0 ||
-        !detail::isOneRun(number)) {
-      return false;
-    }
-    layout_ = detail::layoutOf(bytes, kField, digit, point != 0 ? std::countr_zero(point) : -1,
-                               31 - std::countl_zero(number));
+    detail::FixedPointShape shape;
+    if (!detail::fixedPointShape(bytes, kField, shape)) return false;
+    layout_ = detail::layoutOf(bytes, kField, shape.digits,
+                               shape.point != 0 ? std::countr_zero(shape.point) : -1, shape.last);
     divisor_ = detail::kExactPowersOfTen[-layout_.scale];
     return detail::matchLayout(layout_, bytes, values);
   }
@@ -245,43 +304,14 @@ class ScientificFieldReader {
   static constexpr unsigned kField = 0xFFFFu & ~((1u << (16 - kFieldLength)) - 1);
 
   bool learn(const char* first, __m128i bytes, __m128i& values) noexcept {
-    const detail::ByteClasses classes = detail::classifyBytes(bytes);
-    const auto maskOf = [&](char c) {
-      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))) &
-             kField;
-    };
-    const unsigned number = kField & ~classes.space;
-    const unsigned letter = maskOf('E') | maskOf('e');
-    if (number == 0 || letter == 0 || (letter & (letter - 1)) != 0 || !detail::isOneRun(number)) {
-      return false;
-    }
-    const int letterLane = std::countr_zero(letter);
-    const unsigned mantissa = number & (letter - 1);
-    const unsigned point = classes.point & kField;
-    const unsigned digit = classes.digit & kField;
-    if ((mantissa & digit) == 0 || (mantissa & ~(digit | point)) != 0 || (point & ~mantissa) != 0 ||
-        (point & (point - 1)) != 0) {
-      return false;
-    }
-
-    // The exponent: an optional sign right after the letter, then 1..3 digits to the number's end.
-    const int last = 31 - std::countl_zero(number);
-    int lane = letterLane + 1;
-    bool negative = false;
-    if (lane <= last && (first[lane] == '-' || first[lane] == '+')) {
-      negative = first[lane] == '-';
-      ++lane;
-    }
-    if (lane > last || last - lane > 2) return false;
-    for (int i = lane; i <= last; ++i) {
-      if (((digit >> i) & 1) == 0) return false;
-    }
-
-    layout_ = detail::layoutOf(bytes, kField, digit & mantissa,
-                               point != 0 ? std::countr_zero(point) : -1, letterLane - 1);
-    layout_.exponentFirst = lane;
-    layout_.exponentDigits = last - lane + 1;
-    layout_.negative = negative;
+    detail::ScientificShape shape;
+    if (!detail::scientificShape(first, bytes, kField, shape)) return false;
+    layout_ =
+        detail::layoutOf(bytes, kField, shape.significandDigits,
+                         shape.point != 0 ? std::countr_zero(shape.point) : -1, shape.letter - 1);
+    layout_.exponentFirst = shape.exponentFirst;
+    layout_.exponentDigits = shape.exponentLast - shape.exponentFirst + 1;
+    layout_.negative = shape.negative;
     return detail::matchLayout(layout_, bytes, values);
   }
 

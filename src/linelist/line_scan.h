@@ -27,6 +27,11 @@ class PointSink {
   virtual ~PointSink() = default;
   // molecule is 1..kMoleculeCount; y is the value times the request's scale.
   virtual void addPoint(int molecule, double x, double y) = 0;
+  // Called on the same thread after each block of records the scan has passed
+  // without stopping, with how many of the file's whole records it has passed so
+  // far: for progress. It may throw to end the scan early (a cancel); the points
+  // delivered before stay delivered and the exception leaves the scan.
+  virtual void recordsPassed(std::int64_t /*passed*/, std::int64_t /*records*/) {}
 };
 
 // Scans the reduced line list at path from its first record and delivers every

@@ -15,6 +15,9 @@ namespace {
 
 constexpr auto kRecordLength = static_cast<std::int64_t>(record::kLength);
 
+// More than the system maps around a faulting page (64 KiB by default).
+constexpr std::uintptr_t kFaultAround = std::uintptr_t{256} << 10;
+
 std::size_t pageSize() {
   static const auto size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   return size;
@@ -32,9 +35,10 @@ char* RunBuffer::records(std::int64_t capacity) {
   return storage_.get() + kRunPadding;
 }
 
-RecordBlocks::RecordBlocks(const RecordFile& file, std::int64_t records)
+RecordBlocks::RecordBlocks(const RecordFile& file, std::int64_t records, Access access)
     : file_(file), records_(records) {
-  if (records_ > 0) map();
+  if (records_ > 0 && access == Access::Mapped) map();
+  if (guarded_ == nullptr) guarded_ = std::make_unique<GuardedRange>(nullptr, nullptr);
 }
 
 RecordBlocks::~RecordBlocks() {
@@ -82,13 +86,31 @@ RecordRun RecordBlocks::read(std::int64_t first, std::int64_t count, RunBuffer& 
   const char* const text = mapped_ + first * kRecordLength;
   const std::int64_t ahead = std::min(count, records_ - first - count);
   if (ahead > 0) {
-    // Starts reading the next run from storage while this one is scanned.
+    // Starts reading the next run from storage while this one is scanned,
+    // unless its first page is in memory already (a file read recently is
+    // wholly there, and asking for each of its pages again costs time).
     const auto next = reinterpret_cast<std::uintptr_t>(text + count * kRecordLength);
     const std::uintptr_t start = next & ~(pageSize() - 1);
     const std::uintptr_t end = next + static_cast<std::uintptr_t>(ahead * kRecordLength);
-    madvise(reinterpret_cast<void*>(start), end - start, MADV_WILLNEED);
+    unsigned char resident = 0;
+    if (mincore(reinterpret_cast<void*>(start), 1, &resident) != 0 || (resident & 1) == 0) {
+      madvise(reinterpret_cast<void*>(start), end - start, MADV_WILLNEED);
+    }
   }
   return {text, present};
+}
+
+void RecordBlocks::releaseBefore(std::int64_t record) {
+  if (mapped_ == nullptr) return;
+  // Never past the records: the memory after the mapping is someone else's.
+  record = std::min(record, records_);
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped_);
+  const std::uintptr_t end =
+      (start + static_cast<std::uintptr_t>(record * kRecordLength)) & ~(pageSize() - 1);
+  // A fault maps its neighbours too, also pages released before: go back a little.
+  const std::uintptr_t from = std::max(start, released_ - std::min(released_, kFaultAround));
+  if (from < end) madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
+  released_ = std::max(released_, end);
 }
 
 std::int64_t RecordBlocks::intactRecords(const RecordRun& run) const {

@@ -29,9 +29,14 @@ class RunBuffer {
 
 class RecordBlocks {
  public:
+  enum class Access {
+    Mapped,  // map the file, or read it where the system does not map it
+    Read,    // read it
+  };
+
   // Covers the first `records` whole records of file, as the file is when it
   // was opened: records appended later are never read.
-  RecordBlocks(const RecordFile& file, std::int64_t records);
+  RecordBlocks(const RecordFile& file, std::int64_t records, Access access = Access::Mapped);
   ~RecordBlocks();
   RecordBlocks(const RecordBlocks&) = delete;
   RecordBlocks& operator=(const RecordBlocks&) = delete;
@@ -51,6 +56,12 @@ class RecordBlocks {
   // when the file's size cannot be had.
   std::int64_t intactRecords(const RecordRun& run) const;
 
+  // Lets the system take back the memory of the records before `record`, which
+  // the caller has done with: their pages leave this process (they stay in the
+  // system's file cache), so a scan's memory stays a few runs. Reading them again
+  // is still allowed, only slower. Calls come from one thread, in file order.
+  void releaseBefore(std::int64_t record);
+
   // The range whose bus errors (a mapped file truncated under the reader) a
   // reading thread turns into zeros with a BusErrorGuard.
   GuardedRange& guarded() const { return *guarded_; }
@@ -65,6 +76,7 @@ class RecordBlocks {
   std::size_t reservationLength_ = 0;
   const char* mapped_ = nullptr;  // record 0, when mapped
   std::unique_ptr<GuardedRange> guarded_;
+  std::uintptr_t released_ = 0;  // pages before it were released
 };
 
 }  // namespace nelvo

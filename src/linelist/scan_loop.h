@@ -23,14 +23,20 @@ template <typename FieldReaders>
     taken[molecule] = request.ticked[molecule - 1];
   }
   ScanPoint* const points = run.points.get();
-  std::int64_t size = 0;
+  ScanPoint* next = points;
   run.end = RunEnd::Complete;
   run.error = nullptr;
 
   for (const char* const end = text + count * record::kLength; text != end;
        text += record::kLength) {
+    // The general readers take their results by reference; the fast path keeps
+    // its own in registers.
     double nu = 0.0;
-    if (!readers.wavenumber(text, nu) && !readWavenumberOrFail(text, nu, run)) break;
+    if (!readers.wavenumber(text, nu)) [[unlikely]] {
+      double general = 0.0;
+      if (!readWavenumberOrFail(text, general, run)) break;
+      nu = general;
+    }
     if (nu > upper) {
       run.end = RunEnd::AboveRange;
       break;
@@ -38,17 +44,22 @@ template <typename FieldReaders>
     if (nu < lower) continue;
 
     int molecule = 0;
-    if (!tryReadDigitBeforeLineEnd(text + record::kMolecule - 1, molecule) &&
-        !readMoleculeOrFail(text, molecule, run)) {
-      break;
+    if (!tryReadDigitBeforeLineEnd(text + record::kMolecule - 1, molecule)) [[unlikely]] {
+      int general = 0;
+      if (!readMoleculeOrFail(text, general, run)) break;
+      molecule = general;
     }
     if (static_cast<unsigned>(molecule) > 9 || !taken[molecule]) continue;
 
     double value = 0.0;
-    if (!readers.value(text, value) && !readValueOrFail(text, request.quantity, value, run)) break;
-    points[size++] = {nu, value * scale, molecule};
+    if (!readers.value(text, value)) [[unlikely]] {
+      double general = 0.0;
+      if (!readValueOrFail(text, request.quantity, general, run)) break;
+      value = general;
+    }
+    *next++ = {nu, value * scale, molecule};
   }
-  run.size = size;
+  run.size = next - points;
 }
 
 }  // namespace nelvo::detail

@@ -43,7 +43,7 @@ bool severalProcessors() {
 // arrives for a block already delivered is dropped.
 class BlockQueue {
  public:
-  BlockQueue(const RecordBlocks& blocks, const ScanRequest& request, std::int64_t blockRecords)
+  BlockQueue(RecordBlocks& blocks, const ScanRequest& request, std::int64_t blockRecords)
       : blocks_(blocks),
         request_(request),
         records_(blocks.records()),
@@ -85,6 +85,10 @@ class BlockQueue {
       }
       ++nextDelivery_;
       changed_.notify_all();
+      lock.unlock();
+      blocks_.releaseBefore(nextDelivery_ * blockRecords_);
+      sink.recordsPassed(std::min(nextDelivery_ * blockRecords_, records_), records_);
+      lock.lock();
     }
     return count;
   }
@@ -197,7 +201,7 @@ class BlockQueue {
     }
   }
 
-  const RecordBlocks& blocks_;
+  RecordBlocks& blocks_;
   const ScanRequest& request_;
   const std::int64_t records_;
   const std::int64_t blockRecords_;
@@ -239,9 +243,9 @@ class Helper {
 }  // namespace
 
 std::int64_t scanLinesInBlocks(const std::string& path, const ScanRequest& request, PointSink& sink,
-                               std::int64_t blockRecords) {
+                               std::int64_t blockRecords, RecordBlocks::Access access) {
   const RecordFile file(path);
-  const RecordBlocks blocks(file, file.size() / kRecordLength);
+  RecordBlocks blocks(file, file.size() / kRecordLength, access);
   BlockQueue queue(blocks, request, std::max<std::int64_t>(1, blockRecords));
   const Helper helper(queue);
   return queue.deliver(sink);

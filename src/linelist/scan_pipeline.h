@@ -4,16 +4,22 @@
 #include <string>
 
 #include "line_scan.h"
+#include "record_blocks.h"
 
 namespace nelvo {
 
-// scanLines reading blockRecords records per read. The blocks are read and
-// scanned by the calling thread and, when there is more than one, a helper
-// thread, a few blocks ahead at most; only the calling thread calls the sink,
-// with the points in file order, and it acts on the first end or error in file
-// order, so the outcome is the one of a scan record by record. Memory is a few
-// blocks whatever the file's size.
+// scanLines in blocks of blockRecords records, read from a read-only mapping of
+// the file (or with reads into a buffer where the system does not map it). The
+// blocks are scanned by the calling thread and, when there is more than one
+// block and the process may use more than one processor, a helper thread a few
+// blocks ahead at most; only the calling thread calls the sink, with the points
+// in file order, and it acts on the first end or error in file order, so the
+// outcome is the one of a scan record by record. A file truncated while it is
+// scanned never ends the process: the records no longer in it are a read beyond
+// the end. Memory is a few blocks whatever the file's size.
+// access Read reads the file as where the system does not map it.
 std::int64_t scanLinesInBlocks(const std::string& path, const ScanRequest& request, PointSink& sink,
-                               std::int64_t blockRecords);
+                               std::int64_t blockRecords,
+                               RecordBlocks::Access access = RecordBlocks::Access::Mapped);
 
 }  // namespace nelvo

@@ -88,79 +88,48 @@ void setLayout(__m128i bytes, unsigned field, const std::uint8_t (&gather)[16],
   layout.gather = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gather));
 }
 
-// The shapes of FixedPointFieldReader: spaces, digits with at most one '.', spaces.
+// Learns a fixed-point field in the shapes of FixedPointFieldReader.
 bool learnFixedPoint(__m128i bytes, unsigned field, HalfLayout& layout) {
-  const ByteClasses classes = classifyBytes(bytes);
-  const unsigned number = field & ~classes.space;
-  const unsigned digit = classes.digit & field;
-  const unsigned point = classes.point & field;
-  if (number == 0 || (digit | point) != number || (point & (point - 1)) != 0 || !isOneRun(number)) {
-    return false;
-  }
+  FixedPointShape shape;
+  if (!fixedPointShape(bytes, field, shape)) return false;
   std::uint8_t gather[16];
   std::fill_n(gather, 16, 0x80);
-  placeLanes(digit, 15, gather);
+  placeLanes(shape.digits, 15, gather);
   setLayout(bytes, field, gather, layout);
-  layout.scale = -digitsAfterPoint(digit, point);
+  layout.scale = -digitsAfterPoint(shape.digits, shape.point);
   layout.negativeExponent = false;
   return true;
 }
 
-// The shapes of ScientificFieldReader with at most 8 significand digits: spaces,
-// digits with at most one '.' (at least one digit), 'E' or 'e', an optional
-// sign, one to three digits, spaces.
+// Learns a scientific field in the shapes of ScientificFieldReader with at most
+// 8 significand digits (two 8-digit integers hold significand and exponent).
 bool learnScientific(const char* first, __m128i bytes, unsigned field, HalfLayout& layout) {
-  const ByteClasses classes = classifyBytes(bytes);
-  const auto maskOf = [&](char c) {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))) &
-           field;
-  };
-  const unsigned number = field & ~classes.space;
-  const unsigned letter = maskOf('E') | maskOf('e');
-  if (number == 0 || letter == 0 || (letter & (letter - 1)) != 0 || !isOneRun(number)) {
+  ScientificShape shape;
+  if (!scientificShape(first, bytes, field, shape) || std::popcount(shape.significandDigits) > 8) {
     return false;
   }
-  const unsigned mantissa = number & (letter - 1);
-  const unsigned point = classes.point & field;
-  const unsigned digit = classes.digit & field;
-  if ((mantissa & digit) == 0 || (mantissa & ~(digit | point)) != 0 || (point & ~mantissa) != 0 ||
-      (point & (point - 1)) != 0 || std::popcount(mantissa & digit) > 8) {
-    return false;
-  }
-  const int last = 31 - std::countl_zero(number);
-  int lane = std::countr_zero(letter) + 1;
-  bool negative = false;
-  if (lane <= last && (first[lane] == '-' || first[lane] == '+')) {
-    negative = first[lane] == '-';
-    ++lane;
-  }
-  if (lane > last || last - lane > 2) return false;
-  const unsigned exponent = ((2u << last) - 1) & ~((1u << lane) - 1);
-  if ((exponent & ~digit) != 0) return false;
-
   std::uint8_t gather[16];
   std::fill_n(gather, 16, 0x80);
-  placeLanes(mantissa & digit, 7, gather);
-  placeLanes(exponent, 15, gather);
+  placeLanes(shape.significandDigits, 7, gather);
+  placeLanes(((2u << shape.exponentLast) - 1) & ~((1u << shape.exponentFirst) - 1), 15, gather);
   setLayout(bytes, field, gather, layout);
-  layout.scale = -digitsAfterPoint(mantissa & digit, point);
-  layout.negativeExponent = negative;
+  layout.scale = -digitsAfterPoint(shape.significandDigits, shape.point);
+  layout.negativeExponent = shape.negative;
   return true;
 }
 
 // Reads the wavenumber and the request's value of each record together; keeps
 // the layouts last learnt, so one object serves one run on one thread.
+template <ScanQuantity kQuantity>
 class PairedFieldReaders {
  public:
-  explicit PairedFieldReaders(ScanQuantity quantity)
-      : scientific_(quantity == ScanQuantity::Intensities),
-        valueEnd_(scientific_ ? kIntensityEnd : kEnergyEnd) {
+  PairedFieldReaders() {
     // Start from the layouts of "0" and "0E0", so that no check is needed for a first layout.
     char zero[16];
     std::fill_n(zero, 16, ' ');
     zero[15] = '0';
     learnFixedPoint(loadHalf(zero), kWavenumberLanes, wavenumber_);
-    if (scientific_) {
+    if constexpr (kScientific) {
       zero[13] = '0';
       zero[14] = 'E';
       learnScientific(zero, loadHalf(zero), kIntensityLanes, value_);
@@ -172,7 +141,7 @@ class PairedFieldReaders {
 
   [[gnu::always_inline]] bool wavenumber(const char* record, double& nu) noexcept {
     const __m256i bytes =
-        pair(loadHalf(record + kWavenumberEnd - 16), loadHalf(record + valueEnd_ - 16));
+        pair(loadHalf(record + kWavenumberEnd - 16), loadHalf(record + kValueEnd - 16));
     __m256i values = _mm256_sub_epi8(bytes, offset_);
     unsigned fits = fitsOf(values);
     if (fits != 0xFFFFFFFFu) [[unlikely]] {
@@ -199,17 +168,23 @@ class PairedFieldReaders {
 
   [[gnu::always_inline]] bool value(const char*, double& value) noexcept {
     if (!valueFits_) return false;
-    if (!scientific_) {
+    if constexpr (kScientific) {
+      const auto significand = valueDigits_ & 0xFFFFFFFFu;
+      const auto exponent = static_cast<int>(valueDigits_ >> 32);
+      // The product method alone: its time does not depend on the exponent, and the
+      // division it saves for small exponents would cost a mispredicted branch.
+      return decimalToDoubleByProduct(
+          significand, value_.scale + (value_.negativeExponent ? -exponent : exponent), value);
+    } else {
       value = static_cast<double>(joinedHalves(valueDigits_)) / valueDivisor_;
       return true;
     }
-    const auto significand = valueDigits_ & 0xFFFFFFFFu;
-    const auto exponent = static_cast<int>(valueDigits_ >> 32);
-    return decimalToDouble(significand,
-                           value_.scale + (value_.negativeExponent ? -exponent : exponent), value);
   }
 
  private:
+  static constexpr bool kScientific = kQuantity == ScanQuantity::Intensities;
+  static constexpr std::size_t kValueEnd = kScientific ? kIntensityEnd : kEnergyEnd;
+
   static __m256i pair(__m128i low, __m128i high) {
     return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
   }
@@ -238,8 +213,8 @@ class PairedFieldReaders {
     }
     if ((fits >> 16) != 0xFFFFu) {
       const __m128i half = _mm256_extracti128_si256(bytes, 1);
-      if (scientific_) {
-        learnScientific(record + valueEnd_ - 16, half, kIntensityLanes, value_);
+      if constexpr (kScientific) {
+        learnScientific(record + kValueEnd - 16, half, kIntensityLanes, value_);
       } else {
         learnFixedPoint(half, kEnergyLanes, value_);
       }
@@ -256,8 +231,6 @@ class PairedFieldReaders {
     valueDivisor_ = kExactPowersOfTen[-value_.scale];
   }
 
-  const bool scientific_;
-  const std::size_t valueEnd_;
   HalfLayout wavenumber_;
   HalfLayout value_;
   __m256i offset_;
@@ -273,8 +246,13 @@ class PairedFieldReaders {
 
 void scanRecordsPaired(const char* text, std::int64_t count, const ScanRequest& request,
                        ScanRun& run) noexcept {
-  PairedFieldReaders readers(request.quantity);
-  scanRecordsWith(readers, text, count, request, run);
+  if (request.quantity == ScanQuantity::Intensities) {
+    PairedFieldReaders<ScanQuantity::Intensities> readers;
+    scanRecordsWith(readers, text, count, request, run);
+  } else {
+    PairedFieldReaders<ScanQuantity::Energies> readers;
+    scanRecordsWith(readers, text, count, request, run);
+  }
 }
 
 }  // namespace nelvo::detail

@@ -13,8 +13,14 @@ namespace nelvo {
 // Plots of this many lines or more switch the zoom gesture off.
 inline constexpr std::int64_t kZoomLineLimit = 400000;
 
-// Scale applied to plotted values and undone by the left-axis labels.
+// Scale applied to plotted values and undone by the left-axis labels. The
+// chart's logarithmic axis starts at 1 when it scales itself from data that
+// includes 0 (as sticks do); intensities are multiplied by 1e25 so that this
+// edge stands at 1E-25 cm/molecule, the weakest lines of interest in the
+// catalogues the viewer was made for, and the axis shows the decades above.
 inline constexpr double kIntensityFactor = 1e25;
+// The intensity (cm/molecule) at which the intensity axis classically starts.
+inline constexpr double kClassicAxisEdge = 1.0 / kIntensityFactor;
 inline constexpr double kEnergyFactor = 1.0;
 
 inline constexpr std::string_view kIntensityCaption = "Intensity (cm/molecule) at 296K";

@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "chart/series_fill.h"
+
 namespace nelvo {
 namespace {
 
@@ -178,6 +180,64 @@ TEST(PointStore, StaysWithinEighteenBytesPerPoint) {
   EXPECT_LE(store.memoryBytes(), 18 * n);
   store.clear();
   EXPECT_EQ(store.memoryBytes(), 0);
+}
+
+TEST(PointStore, SwapExchangesPointsExtremaAndPyramids) {
+  PointStore a;
+  PointStore b;
+  for (double x : {3.0, 1.0, 2.0}) a.append(x, x * 10);  // out of order
+  b.append(7, -1);
+  b.prepare();
+  const std::uint64_t generationA = a.generation();
+  const std::uint64_t generationB = b.generation();
+  a.swap(b);
+  ASSERT_EQ(a.size(), 1);
+  EXPECT_EQ(a.at(0).y, -1);
+  EXPECT_EQ(a.yExtrema(0, 1).minimum, -1);
+  EXPECT_EQ(a.generation(), generationB);
+  ASSERT_EQ(b.size(), 3);
+  EXPECT_FALSE(b.isSorted());
+  EXPECT_EQ(b.generation(), generationA);
+  EXPECT_EQ(b.minX(), 1);
+  EXPECT_EQ(b.maxY(), 30);
+  b.prepare();
+  EXPECT_EQ(b.at(0).x, 1);
+  EXPECT_EQ(b.yExtrema(1, 3).maximum, 30);
+  // Stores never share a generation, so what was drawn from one is not taken for the other's.
+  EXPECT_NE(PointStore().generation(), PointStore().generation());
+}
+
+TEST(SeriesFill, StoresDrawablePointsAndCountsTheOthers) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double x, y;
+    bool stored;
+  };
+  const Case cases[] = {
+      {1, 2, true},          {-9.99e248, 9.99e248, true},
+      {1e249, 0, false},     {0, -1e249, false},
+      {nan, 1, false},       {1, nan, false},
+      {inf, 1, false},       {1, -inf, false},
+      {-1.79e308, 0, false}, {0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SeriesFill fill;
+    fill.add(c.x, c.y);
+    EXPECT_EQ(fill.points().size(), c.stored ? 1 : 0) << c.x << ", " << c.y;
+    EXPECT_EQ(fill.undrawableCount(), c.stored ? 0 : 1) << c.x << ", " << c.y;
+    EXPECT_EQ(isDrawablePoint(c.x, c.y), c.stored);
+  }
+  SeriesFill fill;
+  fill.add(2, 1);
+  fill.add(1, 1);
+  fill.add(nan, 1);
+  fill.prepare();
+  EXPECT_TRUE(fill.points().isSorted());
+  EXPECT_EQ(fill.points().at(0).x, 1);
+  fill.clear();
+  EXPECT_EQ(fill.points().size(), 0);
+  EXPECT_EQ(fill.undrawableCount(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Runs the built nelvo tool on small line lists written by the tests.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -71,6 +72,13 @@ TEST(NelvoTool, ErrorsNameTheFileAndKeepRowsPrinted) {
     // lines writes nothing before its file has opened.
     EXPECT_EQ(run.out, "") << arguments;
   }
+
+  // A message that names its file already is not named twice.
+  const std::string fifo = dir.path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  run = runTool(dir, "lines " + fifo);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "nelvo: '" + fifo + "' is not a regular file\n");
 }
 
 TEST(NelvoTool, OutputThatCannotBeWrittenIsAFailure) {

@@ -198,17 +198,26 @@ TEST(ConvertFullWidth, FailureLeavesTheEarlierOutputAlone) {
   }
 }
 
+// Run by the superuser, the conversion runs as another user, whom permissions bind.
 TEST(ConvertFullWidth, UnwritableTargetFolderFailsAndLeavesNothing) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   TempDir dir;
   const std::string source = dir.write("lines.par", fullWidth('A') + "\n");
   std::filesystem::create_directory(dir.path("locked"));
   ::chmod(dir.path("locked").c_str(), 0555);
-  try {
-    convertFullWidth(source, dir.path("locked/lines.reduced"));
-    ADD_FAILURE() << "no error";
-  } catch (const FileError& error) {
-    EXPECT_EQ(std::string(error.what()), "File access denied");
+  const auto convertIntoLockedFolder = [&] {
+    try {
+      convertFullWidth(source, dir.path("locked/lines.reduced"));
+    } catch (const FileError& error) {
+      return std::string(error.what()) == "File access denied" ? 0 : 1;
+    }
+    return 2;
+  };
+  if (::geteuid() == 0) {
+    const auto status = testing::runAsUser(testing::kNobody, convertIntoLockedFolder);
+    if (!status) GTEST_SKIP() << "cannot act as another user";
+    EXPECT_EQ(*status, 0);
+  } else {
+    EXPECT_EQ(convertIntoLockedFolder(), 0);
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.path("locked")));
 }
@@ -291,6 +300,98 @@ TEST(ConvertFullWidth, AConversionEndedBySignalLeavesNoTemporaryFile) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
   EXPECT_EQ(readFile(target), "earlier output");
   EXPECT_EQ(entries(dir.path("")), (std::vector<std::string>{"lines.par", "lines.par.reduced"}));
+}
+
+// A 160-column catalogue line of the given molecule (columns 1-2, right-aligned)
+// and wavenumber (columns 4-15) whose fields read as numbers.
+std::string catalogueLine(const std::string& molecule,
+                          const std::string& wavenumber = "2000.395000") {
+  std::string line = testing::rightAligned(molecule, 2) + "1" +
+                     testing::rightAligned(wavenumber, 12) +
+                     " 1.234E-20 3.456E-02.0750.0912  123.45670.75-.002000";
+  line.resize(160, ' ');
+  return line;
+}
+
+// What one conversion gave: the output and counts, or the error's text.
+struct Outcome {
+  std::string output;
+  ConversionCount count;
+  std::string error;
+};
+
+Outcome convertInReadsOf(const std::string& source, const std::string& target,
+                         std::size_t readBytes) {
+  Outcome outcome;
+  try {
+    outcome.count = convertLineList(source, target, SourceForm::Detect, readBytes);
+    outcome.output = readFile(target);
+  } catch (const ConversionError& error) {
+    outcome.error = error.what();
+  }
+  return outcome;
+}
+
+// Line ends, CRs, Ctrl-Z and the first line (from which the form is detected,
+// and which an error quotes) falling across reads change nothing.
+TEST(ConvertLineList, GivesTheSameResultForEveryReadSize) {
+  const std::string a = fullWidth('A'), b = fullWidth('B'), c = fullWidth('C');
+  std::string crInside = a;
+  crInside.insert(100, "\r");
+  std::string crShort = fullWidth('S', 128);  // 129 bytes with its CR, 128 characters without
+  crShort.insert(64, "\r");
+  std::string unreadable = b;
+  unreadable[4] = 'x';
+  std::string unreadable160 = catalogueLine("2");
+  unreadable160[8] = ',';
+
+  const struct {
+    const char* name;
+    std::string source;
+    SourceForm form;
+    std::int64_t converted;  // -1: no line list
+  } cases[] = {
+      {"full-width: CR LF, lone CRs, short, empty and unreadable lines, Ctrl-Z",
+       a + "\r\n" + crInside + "\r\n" + crShort + "\r\nshort\n\r\n" + unreadable + "\n" + b +
+           "\r\x1a" + c + "\n",
+       SourceForm::FullWidth, 3},
+      {"full-width: last line without line end", a + "\n" + b, SourceForm::FullWidth, 2},
+      {"full-width: first line of 5000 characters", fullWidth('L', 5000) + "\r\n" + a,
+       SourceForm::FullWidth, 2},
+      {"160-column: other molecules and an unreadable line, LF",
+       catalogueLine("1") + "\n" + catalogueLine("5") + "\n" + unreadable160 + "\n" +
+           catalogueLine("3", "2001.5") + "\n" + catalogueLine("12"),
+       SourceForm::Columns160, 2},
+      {"160-column: another molecule first, CR LF",
+       catalogueLine("7") + "\r\n" + catalogueLine("2") + "\r\n", SourceForm::Columns160, 1},
+      {"Ctrl-Z first", "\x1a" + a, SourceForm::FullWidth, 0},
+      {"no line list, long first line", std::string(100, 'w') + "\r\nword\n", SourceForm::FullWidth,
+       -1},
+      {"no line list, CRs only", "\r\r\r\r\r", SourceForm::FullWidth, -1},
+  };
+
+  TempDir dir;
+  const std::string target = dir.path("lines.reduced");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = dir.write("lines.par", c.source);
+    const Outcome expected = convertInReadsOf(source, target, kConversionReadBytes);
+    EXPECT_EQ(expected.count.form, c.form);
+    EXPECT_EQ(expected.error.empty() ? expected.count.converted : -1, c.converted);
+    for (const std::size_t readBytes : {0u, 1u, 2u, 3u, 7u, 64u}) {  // 0 reads as 1
+      SCOPED_TRACE("reads of " + std::to_string(readBytes));
+      std::filesystem::remove(target);
+      const Outcome outcome = convertInReadsOf(source, target, readBytes);
+      EXPECT_EQ(outcome.error, expected.error);
+      EXPECT_TRUE(outcome.output == expected.output);
+      EXPECT_EQ(outcome.count.form, expected.count.form);
+      EXPECT_EQ(outcome.count.converted, expected.count.converted);
+      EXPECT_EQ(outcome.count.skipped, expected.count.skipped);
+      EXPECT_EQ(outcome.count.unreadable, expected.count.unreadable);
+      EXPECT_EQ(outcome.count.firstUnreadableLine, expected.count.firstUnreadableLine);
+      EXPECT_EQ(outcome.count.otherMolecules, expected.count.otherMolecules);
+    }
+  }
 }
 
 TEST(ConversionMessage, StatesTheCount) {

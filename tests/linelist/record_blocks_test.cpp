@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,35 +40,43 @@ std::string bytesOf(const RecordRun& run) {
   return bytes;
 }
 
-TEST(RecordBlocks, HandsOutTheWholeRecordsOfTheFileAsItWasOpened) {
-  TempDir dir;
-  const std::string bytes = manyRecords();
-  const std::string path = dir.write("a.reduced", bytes + "partial");
-  const RecordFile file(path);
-  const RecordBlocks blocks(file, kRecords);
-  RunBuffer buffer;
-  std::ofstream(path, std::ios::binary | std::ios::app) << manyRecords();
+// Mapped, and read into a buffer as where the system does not map the file.
+const RecordBlocks::Access kAccesses[] = {RecordBlocks::Access::Mapped, RecordBlocks::Access::Read};
 
-  const RecordRun first = blocks.read(0, 7, buffer);
-  EXPECT_EQ(first.records, 7);
-  EXPECT_EQ(bytesOf(first), bytes.substr(0, 7 * 46));
-  const RecordRun last = blocks.read(kRecords - 3, 3, buffer);
-  EXPECT_EQ(last.records, 3);
-  EXPECT_EQ(bytesOf(last), bytes.substr((kRecords - 3) * 46));
-  // The padding before record 0 is readable.
-  EXPECT_NO_FATAL_FAILURE(static_cast<void>(*static_cast<const volatile char*>(first.text - 16)));
+TEST(RecordBlocks, HandsOutTheWholeRecordsOfTheFileAsItWasOpened) {
+  for (const RecordBlocks::Access access : kAccesses) {
+    TempDir dir;
+    const std::string bytes = manyRecords();
+    const std::string path = dir.write("a.reduced", bytes + "partial");
+    const RecordFile file(path);
+    const RecordBlocks blocks(file, kRecords, access);
+    RunBuffer buffer;
+    std::ofstream(path, std::ios::binary | std::ios::app) << manyRecords();
+
+    const RecordRun first = blocks.read(0, 7, buffer);
+    EXPECT_EQ(first.records, 7);
+    EXPECT_EQ(bytesOf(first), bytes.substr(0, 7 * 46));
+    EXPECT_EQ(blocks.intactRecords(first), 7);
+    const RecordRun last = blocks.read(kRecords - 3, 3, buffer);
+    EXPECT_EQ(last.records, 3);
+    EXPECT_EQ(bytesOf(last), bytes.substr((kRecords - 3) * 46));
+    // The padding before record 0 is readable.
+    static_cast<void>(*static_cast<const volatile char*>(first.text - 16));
+  }
 }
 
 TEST(RecordBlocks, GivesOnlyTheRecordsStillInAShrunkFile) {
-  TempDir dir;
-  const std::string path = dir.write("a.reduced", manyRecords());
-  const RecordFile file(path);
-  const RecordBlocks blocks(file, kRecords);
-  RunBuffer buffer;
-  std::filesystem::resize_file(path, 100 * 46 + 10);
-  EXPECT_EQ(blocks.read(0, 300, buffer).records, 100);
-  EXPECT_EQ(blocks.read(100, 300, buffer).records, 0);
-  EXPECT_EQ(blocks.read(500, 300, buffer).records, 0);
+  for (const RecordBlocks::Access access : kAccesses) {
+    TempDir dir;
+    const std::string path = dir.write("a.reduced", manyRecords());
+    const RecordFile file(path);
+    const RecordBlocks blocks(file, kRecords, access);
+    RunBuffer buffer;
+    std::filesystem::resize_file(path, 100 * 46 + 10);
+    EXPECT_EQ(blocks.read(0, 300, buffer).records, 100);
+    EXPECT_EQ(blocks.read(100, 300, buffer).records, 0);
+    EXPECT_EQ(blocks.read(500, 300, buffer).records, 0);
+  }
 }
 
 // Reproduces a crash: a mapped file truncated between the size check and the
@@ -91,6 +101,39 @@ TEST(RecordBlocks, FileTruncatedUnderARunReadsAsZerosPastTheIntactRecords) {
   EXPECT_EQ(blocks.intactRecords(run), (2 * page + 10) / 46);
   const RecordRun before = {run.text, 10};
   EXPECT_EQ(blocks.intactRecords(before), 10);
+}
+
+// Copies the readable part of length bytes at address into copy, without
+// faulting and without touching the heap; returns how many bytes it copied.
+std::size_t copyMemory(std::uintptr_t address, char* copy, std::size_t length) {
+  const iovec local{copy, length};
+  const iovec remote{reinterpret_cast<void*>(address), length};
+  const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+// Reproduces a fault: releasing the records before a block past the last one
+// also released the memory that follows the mapping (in a scan, the block
+// buffers and the heap), which then read as zeros.
+TEST(RecordBlocks, ReleasingKeepsToTheMapping) {
+  TempDir dir;
+  const std::string bytes = manyRecords();
+  const std::string path = dir.write("a.reduced", bytes);
+  const RecordFile file(path);
+  RecordBlocks blocks(file, kRecords);
+  RunBuffer buffer;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto end = reinterpret_cast<std::uintptr_t>(blocks.read(kRecords - 1, 1, buffer).text) + 46;
+  const std::uintptr_t after = (end + page - 1) & ~(page - 1);
+  constexpr std::size_t kLength = 64 << 10;
+  static char before[kLength];
+  static char now[kLength];
+  const std::size_t length = copyMemory(after, before, kLength);
+
+  blocks.releaseBefore(kRecords + 1000);  // past the last record
+  ASSERT_EQ(copyMemory(after, now, length), length);
+  EXPECT_TRUE(std::equal(before, before + length, now));
+  EXPECT_EQ(bytesOf(blocks.read(0, kRecords, buffer)), bytes);
 }
 
 // A bus error that no guard covers still ends the process, as it did before.

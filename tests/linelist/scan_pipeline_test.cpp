@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "linelist/errors.h"
 #include "linelist/number_text.h"
+#include "linelist/scan_records.h"
 #include "support/line_list_fixture.h"
 
 namespace nelvo {
@@ -72,11 +75,12 @@ Outcome referenceScan(const std::string& bytes, const ScanRequest& request) {
   return outcome;
 }
 
-Outcome blockScan(const std::string& path, const ScanRequest& request, std::int64_t blockRecords) {
+Outcome blockScan(const std::string& path, const ScanRequest& request, std::int64_t blockRecords,
+                  RecordBlocks::Access access = RecordBlocks::Access::Mapped) {
   Outcome outcome;
   CollectingSink sink;
   try {
-    outcome.count = scanLinesInBlocks(path, request, sink, blockRecords);
+    outcome.count = scanLinesInBlocks(path, request, sink, blockRecords, access);
   } catch (const Error& error) {
     outcome.error = describe(error);
   }
@@ -129,8 +133,9 @@ struct Fault {
   Line line;
 };
 
-// Every block size gives the outcome of a scan record by record: the same points
-// in the same order, the same count, or the same error after the same points.
+// Every block size, with the file mapped or read, gives the outcome of a scan
+// record by record: the same points in the same order, the same count, or the
+// same error after the same points.
 TEST(ScanLinesInBlocks, GivesTheOutcomeOfARecordByRecordScan) {
   std::mt19937_64 random(46);
   TempDir dir;
@@ -167,14 +172,99 @@ TEST(ScanLinesInBlocks, GivesTheOutcomeOfARecordByRecordScan) {
       for (const ScanRequest& request : requests) {
         const Outcome expected = referenceScan(bytes, request);
         for (const std::int64_t blockRecords : blockSizes) {
-          SCOPED_TRACE(std::string(fault.name) + " at " + std::to_string(at) + ", range " +
-                       std::to_string(request.lower) + ".." + std::to_string(request.upper) +
-                       ", blocks of " + std::to_string(blockRecords));
-          const Outcome actual = blockScan(path, request, blockRecords);
-          ASSERT_EQ(actual.error, expected.error);
-          ASSERT_EQ(actual.count, expected.count);
-          ASSERT_EQ(actual.points, expected.points);
+          for (const auto access : {RecordBlocks::Access::Mapped, RecordBlocks::Access::Read}) {
+            SCOPED_TRACE(std::string(fault.name) + " at " + std::to_string(at) + ", range " +
+                         std::to_string(request.lower) + ".." + std::to_string(request.upper) +
+                         ", blocks of " + std::to_string(blockRecords) +
+                         (access == RecordBlocks::Access::Read ? ", read" : ", mapped"));
+            const Outcome actual = blockScan(path, request, blockRecords, access);
+            ASSERT_EQ(actual.error, expected.error);
+            ASSERT_EQ(actual.count, expected.count);
+            ASSERT_EQ(actual.points, expected.points);
+          }
         }
+      }
+    }
+  }
+}
+
+using ScanBuild = void (*)(const char*, std::int64_t, const ScanRequest&, ScanRun&);
+
+// The records in bytes scanned as one run by a build of scanRecords.
+Outcome runScan(ScanBuild build, const std::string& bytes, const ScanRequest& request) {
+  const std::string memory = std::string(kRunPadding, ' ') + bytes;
+  const auto count = static_cast<std::int64_t>(bytes.size() / 46);
+  ScanRun run(std::max<std::int64_t>(count, 1));
+  build(memory.data() + kRunPadding, count, request, run);
+  Outcome outcome;
+  CollectingSink sink;
+  for (std::int64_t i = 0; i < run.size; ++i) {
+    sink.addPoint(run.points[i].molecule, run.points[i].x, run.points[i].y);
+  }
+  outcome.points = sink.points;
+  if (run.end != RunEnd::Failed) {
+    outcome.count = run.size;
+  } else {
+    try {
+      std::rethrow_exception(run.error);
+    } catch (const Error& error) {
+      outcome.error = describe(error);
+    }
+  }
+  return outcome;
+}
+
+// Lines whose fields take shapes at the edges of the fast readers, changing
+// from line to line: long significands, lower-case and signed exponents, three
+// exponent digits, no point, a lone point, an exponent without digits, a few
+// that do not convert.
+std::vector<Line> oddLines(std::mt19937_64& random, int count) {
+  const auto pick = [&](std::size_t size) {
+    return static_cast<std::size_t>(
+        std::uniform_int_distribution<int>(0, static_cast<int>(size) - 1)(random));
+  };
+  const char* const wavenumberTails[] = {"", "0", "000000", "5", "   ", "."};
+  const char* const intensities[] = {"0.1234E-19", "123456789E1", "12345678E-9", "1.5e+3",
+                                     "5E-100",     ".5E-5",       "5.E5",        "1.5E",
+                                     "0E0",        "  1e2  ",     "9.99999E-29", "1E-999"};
+  const char* const energies[] = {"1234.5678", "12345.",   ".5",  "7",         "  0.0001",
+                                  ".",         "99999999", "1e3", "123456789", "0"};
+  // Rare, so that most scans run to the end of the range.
+  const char* const faults[] = {"1E999", "1.5E-3-", "1,5E-3", "0.1234D-19", "1 2", "--1"};
+  std::vector<Line> lines;
+  for (int i = 0; i < count; ++i) {
+    Line line;
+    line.wavenumber = std::to_string(1000 + i) + wavenumberTails[pick(std::size(wavenumberTails))];
+    line.intensity = intensities[pick(std::size(intensities))];
+    line.energy = energies[pick(std::size(energies))];
+    if (pick(150) == 0) line.intensity = faults[pick(std::size(faults))];
+    if (pick(150) == 0) line.energy = faults[pick(std::size(faults))];
+    line.molecule = std::to_string(pick(3) + 1);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Both builds of scanRecords (one field at a time, and wavenumber and value
+// together where the processor has 256-bit instructions) give the outcome of
+// the general readers on fields of every shape.
+TEST(ScanRecords, EveryBuildGivesTheOutcomeOfTheGeneralReaders) {
+  std::vector<std::pair<const char*, ScanBuild>> builds = {
+      {"portable", detail::scanRecordsPortable}};
+  if (detail::pairedFieldReadersAvailable())
+    builds.emplace_back("paired", detail::scanRecordsPaired);
+  std::mt19937_64 random(2024);
+  for (int round = 0; round < 200; ++round) {
+    const std::string bytes = testing::records(oddLines(random, 40));
+    for (const ScanQuantity quantity : {ScanQuantity::Intensities, ScanQuantity::Energies}) {
+      const ScanRequest request{1005, 1030, quantity, {true, false, true}, 1e25};
+      const Outcome expected = referenceScan(bytes, request);
+      for (const auto& [name, build] : builds) {
+        SCOPED_TRACE(std::string(name) + ", round " + std::to_string(round));
+        const Outcome actual = runScan(build, bytes, request);
+        ASSERT_EQ(actual.error, expected.error);
+        ASSERT_EQ(actual.count, expected.count);
+        ASSERT_EQ(actual.points, expected.points);
       }
     }
   }
@@ -215,6 +305,55 @@ TEST(ScanLinesInBlocks, PassesOnTheSinksError) {
       EXPECT_STREQ(error.what(), "sink full");
     }
     EXPECT_EQ(sink.points, 1000);
+  }
+}
+
+}  // namespace
+}  // namespace nelvo
+
+namespace nelvo {
+namespace {
+
+// A file truncated while it is scanned, with blocks scanned ahead on the helper
+// thread: whatever block the truncation meets, the points delivered are the
+// first points of the whole file, unaltered (blocks read before the truncation
+// may go past the new end), and the scan ends with the short-read error.
+TEST(ScanLinesInBlocks, FileTruncatedMidScanDeliversOnlyTrueLinesThenTheShortReadError) {
+  class TruncatingSink : public CollectingSink {
+   public:
+    TruncatingSink(std::string path, std::uintmax_t size) : path_(std::move(path)), size_(size) {}
+    void addPoint(int molecule, double x, double y) override {
+      if (points.size() == 10) std::filesystem::resize_file(path_, size_);
+      CollectingSink::addPoint(molecule, x, y);
+    }
+
+   private:
+    std::string path_;
+    std::uintmax_t size_;
+  };
+  std::mt19937_64 random(11);
+  TempDir dir;
+  std::vector<Line> lines = randomLines(random, 20000);
+  for (Line& line : lines) line.molecule = "1";
+  const std::string bytes = testing::records(lines);
+  const ScanRequest request{0, 1e9, ScanQuantity::Intensities, {true, true, true}, 1.0};
+  const std::vector<Point> all = referenceScan(bytes, request).points;
+  for (const std::int64_t blockRecords : {7, 100, 1000}) {
+    for (const std::uintmax_t size : {std::uintmax_t{3000 * 46 + 20}, std::uintmax_t{9000 * 46}}) {
+      SCOPED_TRACE("blocks of " + std::to_string(blockRecords) + ", cut at " +
+                   std::to_string(size));
+      const std::string path = dir.write("lines.reduced", bytes);
+      TruncatingSink sink(path, size);
+      try {
+        scanLinesInBlocks(path, request, sink, blockRecords);
+        ADD_FAILURE() << "the truncation went unnoticed";
+      } catch (const FileError& error) {
+        EXPECT_STREQ(error.what(), "Read beyond end of file");
+      }
+      ASSERT_LT(sink.points.size(), all.size());
+      ASSERT_GE(sink.points.size(), 10u);
+      EXPECT_TRUE(std::equal(sink.points.begin(), sink.points.end(), all.begin()));
+    }
   }
 }
 

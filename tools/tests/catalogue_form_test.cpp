@@ -1,13 +1,16 @@
 // The 160-column catalogue form: its columns, line ends and other molecules.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "generated_text.h"
+#include "linelist/converter.h"
 #include "linelist/number_text.h"
 #include "synthetic_lines.h"
+#include "temporary_folder.h"
 
 namespace nelvo::generator {
 namespace {
@@ -193,6 +196,43 @@ TEST(CatalogueForm, OtherMoleculesTakeTheirShareAndChangeNothingElse) {
   GeneratorOptions tooMany = options(LineModel::Uniform, LineForm::Catalogue, 5, 1);
   tooMany.otherMoleculesPercent = 101;
   EXPECT_NE(*validate(tooMany), '\0');
+}
+
+class CatalogueConversion : public TemporaryFolder {};
+
+TEST_F(CatalogueConversion, ConvertsToRecordsWithTheReducedFormsValues) {
+  for (const LineModel model : {LineModel::Uniform, LineModel::Realistic}) {
+    GeneratorOptions catalogue = options(model, LineForm::Catalogue, 3000, 21);
+    catalogue.otherMoleculesPercent = 10;
+    GeneratorOptions reduced = catalogue;
+    reduced.form = LineForm::Reduced;
+    const std::string source = path("lines.par");
+    std::ofstream(source, std::ios::binary) << generate(catalogue);
+
+    const ConversionCount count = convertLineList(source, source + ".reduced");
+    EXPECT_EQ(count.form, SourceForm::Columns160);
+    EXPECT_EQ(count.skipped + count.unreadable, 0);
+    EXPECT_EQ(count.converted + count.otherMoleculeLines(), 3000);
+    EXPECT_NEAR(static_cast<double>(count.otherMoleculeLines()) / 3000.0, 0.10, 0.03);
+
+    // The same lines as the reduced form of the options, less those of other molecules.
+    const std::string reducedText = generate(reduced);
+    std::vector<std::string_view> expected;
+    for (const std::string_view record : linesOf(reducedText, 46))
+      if (integerAt(record, 44, 46) <= 3) expected.push_back(record);
+    const std::string converted = contents(source + ".reduced");
+    const auto records = linesOf(converted, 46);
+    ASSERT_EQ(records.size(), expected.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      SCOPED_TRACE(std::string(expected[i]));
+      ASSERT_EQ(positions(records[i], 1, 12), positions(expected[i], 1, 12));
+      ASSERT_EQ(number(records[i], 13, 23), number(expected[i], 13, 23));
+      ASSERT_EQ(positions(records[i], 25, 29), positions(expected[i], 25, 29));
+      ASSERT_EQ(readFloat(positions(records[i], 30, 39)),
+                readFloat(positions(expected[i], 30, 39)));
+      ASSERT_EQ(integerAt(records[i], 44, 46), integerAt(expected[i], 44, 46));
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+// `nelvo lines` writing CSV, next to a plain block read of the same file:
+//   the tool's CSV of every line of a 10-million-record line list, written to
+//   /dev/null / plain read (target <= 4x).
+// The tool runs as its own process, as a script runs it; starting it costs a
+// few milliseconds of the second or so measured.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "bench_files.h"
+#include "plain_read.h"
+
+namespace nelvo::bench {
+namespace {
+
+constexpr std::int64_t kCsvLines = 10'000'000;
+
+void runTool(const std::string& arguments) {
+  const std::string command = std::string("'") + NELVO_TOOL + "' " + arguments + " >/dev/null";
+  const int status = std::system(command.c_str());
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error("failed: " + command);
+  }
+}
+
+void BM_PlainReadReduced(benchmark::State& state) {
+  const std::string path = benchFile("reduced", kCsvLines);
+  for (auto _ : state) benchmark::DoNotOptimize(plainRead(path));
+}
+
+void BM_LinesCsv(benchmark::State& state) {
+  const std::string path = benchFile("reduced", kCsvLines);
+  for (auto _ : state) runTool("lines '" + path + "'");
+}
+
+void BM_LinesCsvAllFields(benchmark::State& state) {
+  const std::string path = benchFile("reduced", kCsvLines);
+  for (auto _ : state) runTool("lines '" + path + "' --quantity all");
+}
+
+BENCHMARK(BM_PlainReadReduced)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LinesCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+BENCHMARK(BM_LinesCsvAllFields)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+
+}  // namespace
+}  // namespace nelvo::bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,301 @@
+#include "chart/point_pixel_ranks.h"
+
+#include <algorithm>
+#include <bit>
+#include <span>
+
+namespace nelvo {
+namespace {
+
+constexpr int kBlockBits = 8;
+constexpr std::int64_t kBlockSize = std::int64_t{1} << kBlockBits;
+
+// The image row (0 at the top) a value falls in, or -1 for a value off the value axis (NaN
+// offsets included).
+template <typename ValueScale>
+int rowOf(const ValueScale& values, double v, int height) {
+  const double offset = values.offset(v);
+  if (!(offset >= 0.0 && offset <= static_cast<double>(height))) return -1;
+  return height - 1 - pixelOf(offset, height);
+}
+
+void setRow(std::uint64_t* rows, int row) {
+  rows[row >> 6] |= std::uint64_t{1} << (row & 63);
+}
+
+bool hasRow(const std::uint64_t* rows, int row) {
+  return (rows[row >> 6] >> (row & 63)) & 1;
+}
+
+// out := the rows within `radius` rows of a row of in.
+void widenRows(const std::uint64_t* in, std::uint64_t* out, std::size_t words, int radius) {
+  for (std::size_t w = 0; w < words; ++w) {
+    std::uint64_t bits = in[w];
+    for (int k = 1; k <= radius; ++k) {
+      bits |= in[w] << k | in[w] >> k;
+      if (w > 0) bits |= in[w - 1] >> (64 - k);
+      if (w + 1 < words) bits |= in[w + 1] << (64 - k);
+    }
+    out[w] = bits;
+  }
+}
+
+// The first index in [from, to) whose point lies in a column right of `column`, the point at
+// from - 1 lying in it; columnOf must not decrease along the points. Searches outwards from the
+// guess from + hint - 1, so a column about as long as the previous one costs a few reads close
+// together.
+template <typename ColumnOf>
+std::int64_t columnEnd(const PointStore& store, std::int64_t from, std::int64_t to, int column,
+                       std::int64_t hint, ColumnOf columnOf) {
+  if (from >= to) return to;
+  auto beyond = [&](std::int64_t i) { return columnOf(store.at(i).x) > column; };
+  const std::int64_t guess = std::min(from + std::max<std::int64_t>(hint, 1) - 1, to - 1);
+  std::int64_t low = from;  // every index below low lies in the column
+  std::int64_t high = to;   // high == to or lies beyond
+  if (beyond(guess)) {
+    high = guess;
+    for (std::int64_t step = 1; high - step >= from; step *= 2) {
+      if (!beyond(high - step)) {
+        low = high - step + 1;
+        break;
+      }
+      high -= step;
+    }
+  } else {
+    low = guess + 1;
+    for (std::int64_t step = 1; low + step - 1 < to; step *= 2) {
+      if (beyond(low + step - 1)) {
+        high = low + step - 1;
+        break;
+      }
+      low += step;
+    }
+  }
+  while (low < high) {
+    const std::int64_t middle = low + (high - low) / 2;
+    if (beyond(middle))
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  return low;
+}
+
+// Whether every row from first to last (inclusive) is set.
+bool hasAllRows(const std::uint64_t* rows, int first, int last) {
+  for (int row = first; row <= last;) {
+    const int bit = row & 63;
+    const int count = std::min(64 - bit, last - row + 1);
+    const std::uint64_t mask = (count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1)
+                               << bit;
+    if ((rows[row >> 6] & mask) != mask) return false;
+    row += count;
+  }
+  return true;
+}
+
+std::uint32_t baseRank(int column, int height) {
+  return 1 + static_cast<std::uint32_t>(column) * static_cast<std::uint32_t>(height + 1);
+}
+
+}  // namespace
+
+bool PointPixelRanks::rank(const PointStore& store, const AxisPixels& keys,
+                           const AxisPixels& values, std::vector<std::uint32_t>& ranks) {
+  const int width = keys.pixels();
+  const int height = values.pixels();
+  const std::size_t rankWidth = static_cast<std::size_t>(width + 2 * kMargin);
+  ranks.assign(rankWidth * static_cast<std::size_t>(height + 2 * kMargin), 0);
+  const std::int64_t begin = store.lowerBound(keys.lower());
+  const std::int64_t end = store.upperBound(keys.upper());
+  if (begin >= end) return false;
+  followStore(store, values);
+  return keys.withScale([&](auto keyScale) {
+    return values.withScale([&](auto valueScale) {
+      if constexpr (decltype(keyScale)::kMonotonic)
+        return rankByColumns(store, begin, end, keyScale, valueScale, width, height, ranks);
+      else
+        return rankEachPoint(store, begin, end, keyScale, valueScale, width, height, ranks);
+    });
+  });
+}
+
+void PointPixelRanks::followStore(const PointStore& store, const AxisPixels& values) {
+  if (!blockMapping_ || !blockMapping_->sameMapping(values) ||
+      blockGeneration_ != store.generation()) {
+    blockMapping_ = values;
+    blockGeneration_ = store.generation();
+    words_ = static_cast<std::size_t>(values.pixels() + 63) / 64;
+    blockRows_.clear();
+    blockKnown_.clear();
+  }
+  // Appending completes blocks but changes none that was complete.
+  const std::size_t blocks = static_cast<std::size_t>(store.size() >> kBlockBits);
+  blockKnown_.resize(blocks, false);
+  blockRows_.resize(blocks * words_, 0);
+}
+
+template <typename ValueScale>
+void PointPixelRanks::addRowsHit(const PointStore& store, std::int64_t begin, std::int64_t end,
+                                 ValueScale values, int height, std::uint64_t* rows) {
+  auto addPoints = [&](std::int64_t from, std::int64_t to, std::uint64_t* into) {
+    for (std::int64_t i = from; i < to;) {
+      const std::span<const ChartPoint> run = store.contiguous(i, to);
+      i += static_cast<std::int64_t>(run.size());
+      for (const ChartPoint& p : run)
+        if (const int row = rowOf(values, p.y, height); row >= 0) setRow(into, row);
+    }
+  };
+  // On a monotonic value scale, points whose value range spans only rows already hit add nothing;
+  // the store's pyramid tells that range for 16 points at a time without reading them.
+  constexpr std::int64_t kSkipSpan = 16;
+  auto addsNothing = [&](std::int64_t from, std::int64_t to) {
+    const ValueExtrema extrema = store.yExtrema(from, to);
+    const double low = values.offset(extrema.minimum);
+    const double high = values.offset(extrema.maximum);
+    const double top = static_cast<double>(height);
+    return high < 0.0 || low > top ||
+           hasAllRows(rows, height - 1 - pixelOf(std::min(high, top), height),
+                      height - 1 - pixelOf(std::max(low, 0.0), height));
+  };
+  auto addNewRows = [&](std::int64_t from, std::int64_t to) {
+    if constexpr (!ValueScale::kMonotonic) return addPoints(from, to, rows);
+    if (from >= to || addsNothing(from, to)) return;
+    for (std::int64_t i = from; i < to;) {
+      const std::int64_t next = std::min(to, (i + kSkipSpan) & ~(kSkipSpan - 1));
+      if (!addsNothing(i, next)) addPoints(i, next, rows);
+      i = next;
+    }
+  };
+  const std::int64_t firstBlock = (begin + kBlockSize - 1) >> kBlockBits;
+  const std::int64_t endBlock = end >> kBlockBits;
+  if (firstBlock >= endBlock) return addPoints(begin, end, rows);
+  for (std::int64_t block = firstBlock; block < endBlock; ++block) {
+    const std::size_t b = static_cast<std::size_t>(block);
+    std::uint64_t* blockRows = blockRows_.data() + b * words_;
+    if (!blockKnown_[b]) {
+      addPoints(block << kBlockBits, (block + 1) << kBlockBits, blockRows);
+      blockKnown_[b] = true;
+    }
+    for (std::size_t w = 0; w < words_; ++w) rows[w] |= blockRows[w];
+  }
+  addNewRows(begin, firstBlock << kBlockBits);
+  addNewRows(endBlock << kBlockBits, end);
+}
+
+template <typename KeyScale, typename ValueScale>
+bool PointPixelRanks::rankByColumns(const PointStore& store, std::int64_t begin, std::int64_t end,
+                                    KeyScale keys, ValueScale values, int width, int height,
+                                    std::vector<std::uint32_t>& ranks) {
+  const std::size_t words = words_;
+  auto columnOf = [&](double x) { return pixelOf(keys.offset(x), width); };
+
+  // The points and the rows hit of each column.
+  columns_.assign(static_cast<std::size_t>(width), ColumnPoints{});
+  columnRows_.assign(static_cast<std::size_t>(width + 1) * words, 0);
+  bool anyHit = false;
+  for (std::int64_t i = begin, hint = 1; i < end;) {
+    const int column = columnOf(store.at(i).x);
+    const std::int64_t next = columnEnd(store, i + 1, end, column, hint, columnOf);
+    const std::size_t c = static_cast<std::size_t>(column);
+    columns_[c] = {i, next};
+    std::uint64_t* rows = columnRows_.data() + c * words;
+    addRowsHit(store, i, next, values, height, rows);
+    for (std::size_t w = 0; w < words && !anyHit; ++w) anyHit = rows[w] != 0;
+    hint = next - i;
+    i = next;
+  }
+  if (!anyHit) return false;
+
+  // A square drawn for column c is covered by those of column c + 1 wherever that column hits a
+  // row within kMargin rows, and the squares of c itself are then only seen at its edge. So the
+  // order of c's first hits decides only the rows within kMargin of a row that has no hit of
+  // c + 1 within kMargin.
+  std::vector<std::uint64_t> nextNear(words), free(words), decisive(words), pending(words);
+  // Every rank of a column lies above those of the columns before it: the column's base, or
+  // above it by the first-hit order of a decisive row.
+  std::uint64_t lastWordMask = ~std::uint64_t{0};
+  if (height % 64 != 0) lastWordMask = (std::uint64_t{1} << (height % 64)) - 1;
+  order_.resize(static_cast<std::size_t>(height));
+  const std::size_t rankWidth = static_cast<std::size_t>(width + 2 * kMargin);
+  std::uint32_t* const cells = ranks.data() + kMargin * rankWidth + kMargin;
+  for (int column = 0; column < width; ++column) {
+    const std::size_t c = static_cast<std::size_t>(column);
+    const std::uint64_t* rows = columnRows_.data() + c * words;
+    widenRows(rows + words, nextNear.data(), words, kMargin);
+    for (std::size_t w = 0; w < words; ++w) nextNear[w] = ~nextNear[w];
+    nextNear[words - 1] &= lastWordMask;
+    widenRows(nextNear.data(), free.data(), words, kMargin);
+    int decisiveCount = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+      decisive[w] = rows[w] & free[w];
+      pending[w] = decisive[w];
+      decisiveCount += std::popcount(decisive[w]);
+    }
+    // The order of first hits among the decisive rows, from the column's points.
+    std::uint32_t hits = 0;
+    for (std::int64_t i = columns_[c].begin; decisiveCount > 0;) {
+      const std::span<const ChartPoint> run = store.contiguous(i, columns_[c].end);
+      i += static_cast<std::int64_t>(run.size());
+      for (const ChartPoint& p : run) {
+        const int row = rowOf(values, p.y, height);
+        if (row < 0 || !hasRow(pending.data(), row)) continue;
+        pending[static_cast<std::size_t>(row >> 6)] &= ~(std::uint64_t{1} << (row & 63));
+        order_[static_cast<std::size_t>(row)] = ++hits;
+        if (--decisiveCount == 0) break;
+      }
+    }
+    // The decisive rows now; the others, which all take the column's base rank, row by row
+    // below, so the ranks are written in the order they are stored.
+    std::uint64_t* const plainRows = columnRows_.data() + c * words;
+    for (std::size_t w = 0; w < words; ++w) {
+      for (std::uint64_t bits = decisive[w]; bits != 0; bits &= bits - 1) {
+        const int row = static_cast<int>(w * 64) + std::countr_zero(bits);
+        cells[static_cast<std::size_t>(row) * rankWidth + c] =
+            baseRank(column, height) + order_[static_cast<std::size_t>(row)];
+      }
+      plainRows[w] &= ~decisive[w];
+    }
+  }
+  std::vector<std::uint64_t> rowWords(static_cast<std::size_t>(width));
+  for (std::size_t w = 0; w < words; ++w) {
+    for (std::size_t c = 0; c < rowWords.size(); ++c) rowWords[c] = columnRows_[c * words + w];
+    const int rowsInWord = std::min(64, height - static_cast<int>(w * 64));
+    for (int bit = 0; bit < rowsInWord; ++bit) {
+      std::uint32_t* const rowCells = cells + (w * 64 + static_cast<std::size_t>(bit)) * rankWidth;
+      for (int column = 0; column < width; ++column)
+        if ((rowWords[static_cast<std::size_t>(column)] >> bit) & 1)
+          rowCells[column] = baseRank(column, height);
+    }
+  }
+  return true;
+}
+
+template <typename KeyScale, typename ValueScale>
+bool PointPixelRanks::rankEachPoint(const PointStore& store, std::int64_t begin, std::int64_t end,
+                                    KeyScale keys, ValueScale values, int width, int height,
+                                    std::vector<std::uint32_t>& ranks) {
+  const std::size_t rankWidth = static_cast<std::size_t>(width + 2 * kMargin);
+  std::uint32_t* const cells = ranks.data() + kMargin * rankWidth + kMargin;
+  std::uint32_t hits = 0;
+  for (std::int64_t i = begin; i < end;) {
+    const std::span<const ChartPoint> run = store.contiguous(i, end);
+    i += static_cast<std::int64_t>(run.size());
+    for (const ChartPoint& p : run) {
+      const int row = rowOf(values, p.y, height);
+      if (row < 0) continue;
+      const int column = pixelOf(keys.offset(p.x), width);
+      std::uint32_t& cell =
+          cells[static_cast<std::size_t>(row) * rankWidth + static_cast<std::size_t>(column)];
+      if (cell == 0) cell = ++hits;
+    }
+  }
+  return hits > 0;
+}
+
+std::int64_t PointPixelRanks::memoryBytes() const {
+  return static_cast<std::int64_t>(blockRows_.capacity() * sizeof(std::uint64_t) +
+                                   blockKnown_.capacity() / 8);
+}
+
+}  // namespace nelvo

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "chart/axis_pixels.h"
+#include "chart/point_store.h"
+
+namespace nelvo {
+
+// Ranks the pixels of a plot area by the first point of a series that hits them, for stamping a
+// square of (2 * kMargin + 1) pixels on a side per point, in order, where a pixel hit again keeps
+// the square of its first hit.
+//
+// The cost depends on the pixels rather than the points: points come in ascending x, so the
+// points of a pixel column are one index range, found by a search; the rows each complete block
+// of 256 points hits are kept for the value axis's mapping, so a column's rows come from its
+// blocks, and only the points of the partial blocks at its ends are read again. The order of the
+// first hits inside a column is looked up only where a square can show it: in the rows that the
+// next column leaves free over a whole square's height. Redrawing after a change of the key axis
+// alone thus costs O(pixels + 256 points per column); after a change of the value axis, the size or
+// the points, the blocks in view are read once more.
+class PointPixelRanks {
+ public:
+  static constexpr int kMargin = 4;
+
+  // Fills ranks with one cell per pixel of a plot of keys.pixels() x values.pixels(), with kMargin
+  // cells of 0 on every side, row by row from the top: the pixel (x, y), y counting image rows
+  // downwards, is cell (y + kMargin) * rankWidth + x + kMargin, where rankWidth is
+  // keys.pixels() + 2 * kMargin. A pixel is 0 unless a point of the store inside the key axis's
+  // range and on the value axis hits it. Otherwise the values stand for the order of first hits
+  // as far as squares can show it: for every window of (2 * kMargin + 1)^2 cells, whether its
+  // maximum is also the maximum of its inner (2 * kMargin - 1)^2 cells is the same as with the
+  // ranks 1, 2, 3, ... of the pixels in the order of their first hits.
+  // The store must be prepared. Returns false when no pixel is hit.
+  bool rank(const PointStore& store, const AxisPixels& keys, const AxisPixels& values,
+            std::vector<std::uint32_t>& ranks);
+  std::int64_t memoryBytes() const;
+
+ private:
+  struct ColumnPoints {
+    std::int64_t begin = 0;
+    std::int64_t end = 0;
+  };
+
+  template <typename KeyScale, typename ValueScale>
+  bool rankByColumns(const PointStore& store, std::int64_t begin, std::int64_t end, KeyScale keys,
+                     ValueScale values, int width, int height, std::vector<std::uint32_t>& ranks);
+  template <typename KeyScale, typename ValueScale>
+  bool rankEachPoint(const PointStore& store, std::int64_t begin, std::int64_t end, KeyScale keys,
+                     ValueScale values, int width, int height, std::vector<std::uint32_t>& ranks);
+  template <typename ValueScale>
+  void addRowsHit(const PointStore& store, std::int64_t begin, std::int64_t end, ValueScale values,
+                  int height, std::uint64_t* rows);
+  void followStore(const PointStore& store, const AxisPixels& values);
+
+  // The rows hit by each complete block of points, words_ words per block, for blockMapping_.
+  std::optional<AxisPixels> blockMapping_;
+  std::uint64_t blockGeneration_ = 0;
+  std::size_t words_ = 0;
+  std::vector<std::uint64_t> blockRows_;
+  std::vector<bool> blockKnown_;
+  // Scratch of one ranking.
+  std::vector<ColumnPoints> columns_;
+  std::vector<std::uint64_t> columnRows_;  // words_ words per column, one empty column beyond
+  std::vector<std::uint32_t> order_;       // first-hit order of the rows of one column
+};
+
+}  // namespace nelvo

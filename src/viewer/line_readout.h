@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "linelist/line_record.h"
+#include "viewer/plot_quantity.h"
+
+namespace nelvo {
+
+// Shown where a line's record can no longer be read (the file changed or vanished).
+inline constexpr std::string_view kLineDetailsUnavailable = "line details unavailable";
+
+// The description of one line, every number in the line lists' own form:
+// "H2O 1595.123456 cm-1, S 1.234E-20 cm/molecule, E\" 123.4567 cm-1, air HW 0.07 cm-1/atm"
+// (S the intensity at 296 K, E" the lower-state energy, HW the half-width).
+// A molecule outside 1..kMoleculeCount is shown by its number.
+std::string lineDescription(const LineRecord& line);
+
+// The cursor's place away from lines: its wavenumber and the left axis's value
+// there, the value in cm/molecule for intensities and cm-1 for energies:
+// "1595.123 cm-1, 1.2E-20 cm/molecule". Numbers are written with 7 significant
+// digits at most, enough to read the chart by.
+std::string cursorDescription(double wavenumber, double value, PlotQuantity quantity);
+
+}  // namespace nelvo
