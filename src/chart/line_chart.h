@@ -44,7 +44,10 @@ class AxisCaption;
 //    (zoomed()); released to the left: undo zoom (zoomUndone()); only while zoom is allowed;
 //  - right drag: scrolls both axes (scrolled() after every move that changed the limits);
 //  - wheel: shifts the left axis by 3 % of its span per notch (no signal);
-//  - any button on a legend item: legendItemPressed(item), never a zoom or scroll.
+//  - any button on a legend item: legendItemPressed(item), never a zoom or scroll;
+//  - mouse moves and left clicks for a hover readout: pointerMoved(), pointerLeft(),
+//    plotClicked(); nearestPoint() and axisCoordinatesAt() read the chart at a position.
+// scrollBottomAxis() and zoomBottomAxis() are the keyboard twins of the scroll and zoom drags.
 // Automatic axis limits are recomputed at every replot and every renderImage() from all series,
 // listed in the legend or not, transparent or not.
 // Tick labels are written as "0.###" in QLocale() and then passed through the label hook.
