@@ -2,3 +2,7 @@
 if(NELVO_BUILD_GUI)
   nelvo_add_benchmark(plot_bench plot_bench.cpp nelvo_ui)
 endif()
+# The window while it plots (click to chart, event-loop stalls) and the hover read-out.
+if(NELVO_BUILD_GUI)
+  nelvo_add_benchmark(window_bench window_bench.cpp nelvo_ui)
+endif()

@@ -144,9 +144,13 @@ Invocation parseInvocation(const std::vector<std::string>& arguments) {
                       "intensities (sticks, the default) or energies (points)");
   plot.value("--out", "IMAGE",
              "the image to write, in the format of its extension\n"
-             "(.bmp: 32-bit BMP, .png, .jpg, ...)")
+             "(.bmp: 32-bit BMP, .png, .jpg, ..., .pdf and .svg as vector drawings)")
       ->required();
   plot.value("--size", "WxH", "the chart's size in pixels (default: 696x441)");
+  plot.value("--lower-edge", "EDGE",
+             "where the intensity axis starts: fixed (1E-25 cm/molecule, the default)\n"
+             "or weakest (the power of ten at or below the weakest plotted line)")
+      ->check(CLI::IsMember({"fixed", "weakest"}));
 #endif
 
   tool.footer(kToolFooter);  // after the commands, which would inherit it

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "chart/chart_export_error.h"
+#include "chart/chart_file_format.h"
 #include "command_line.h"
 #include "commands.h"
 #include "linelist/number_text.h"
@@ -43,6 +44,11 @@ int runPlot(const CommandLine& line) {
   const std::string& out = *line.value("--out");
   const QSize size = line.value("--size") ? parseSize(*line.value("--size")) : QSize(696, 441);
   const std::string& path = line.positional.at(0);
+  if (!chartFileFormatOf(out)) {
+    throw std::runtime_error(out + ": Saving bitmap failed. The formats that work are " +
+                             chartFileFormatList().toStdString() + ".");
+  }
+
   const ScanRequest request = selectionFromCommandLine(line, path);
 
   // Rendering needs no display.
@@ -69,12 +75,14 @@ int runPlot(const CommandLine& line) {
     return lineListTickLabel(tick, scaled.scale);
   });
   plot.applyViewState(before);
+  const std::string* edge = line.value("--lower-edge");
+  plot.setIntensityAxisEdge(edge && *edge == "weakest" ? IntensityAxisEdge::WeakestLine
+                                                       : IntensityAxisEdge::Fixed);
   const std::int64_t lines =
       aboutFile<std::runtime_error>(path, [&] { return plot.plot(path, scaled); });
   plot.applyViewState(refreshViewState({request.ticked, quantity, false, lines}));
   // The image's name as the file system spells it.
-  aboutFile<ChartExportError>(
-      out, [&] { chart.saveImage(QFile::decodeName(QByteArray::fromStdString(out))); });
+  aboutFile<ChartExportError>(out, [&] { chart.saveImageToRawPath(out); });
   return 0;
 }
 

@@ -17,6 +17,7 @@ namespace {
 [[gnu::tls_model("initial-exec")]] thread_local GuardedRange* activeRange = nullptr;
 
 struct sigaction previousAction {};
+std::uintptr_t pageSize = 0;  // set before the handler is installed
 
 void passOn(int signal, siginfo_t* info, void* context) {
   if ((previousAction.sa_flags & SA_SIGINFO) != 0 && previousAction.sa_sigaction != nullptr) {
@@ -39,7 +40,6 @@ void onBusError(int signal, siginfo_t* info, void* context) {
   GuardedRange* const range = activeRange;
   const auto* const address = static_cast<const char*>(info->si_addr);
   if (range != nullptr && range->contains(address)) {
-    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     auto* const page =
         reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(address) & ~(pageSize - 1));
     if (mmap(page, pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
@@ -54,6 +54,7 @@ void onBusError(int signal, siginfo_t* info, void* context) {
 void installHandler() {
   static std::once_flag installed;
   std::call_once(installed, [] {
+    pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     struct sigaction action {};
     action.sa_sigaction = onBusError;
     action.sa_flags = SA_SIGINFO | SA_NODEFER;

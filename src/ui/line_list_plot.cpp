@@ -1,6 +1,9 @@
 #include "line_list_plot.h"
 
+#include <cmath>
+
 #include "chart/axis_label_text.h"
+#include "linelist/number_text.h"
 #include "qt_text.h"
 #include "viewer/axis_label.h"
 #include "viewer/chart_title.h"
@@ -47,6 +50,12 @@ QString lineListAxisLabel(ChartAxisId axis, const QString& labelText, double kFa
 
 QString lineListTickLabel(const LineChart::TickLabel& tick, double kFactor) {
   if (tick.axis != ChartAxisId::Left) return lineListAxisLabel(tick.axis, tick.text, kFactor);
+  // "0.###" keeps three decimals, so ticks below 0.001 (an intensity axis that
+  // reaches below 1E-25 cm/molecule) would all read 0: they are written from
+  // their value.
+  if (tick.value != 0.0 && std::fabs(tick.value) < 0.001) {
+    return fromStd(writeFloat(tick.value / kFactor));
+  }
   return lineListAxisLabel(tick.axis, axisLabelText(tick.value, QLocale::c()), kFactor);
 }
 
@@ -78,12 +87,7 @@ void LineListPlot::applyViewState(const ViewState& state) {
 }
 
 std::int64_t LineListPlot::plot(const std::string& path, const ScanRequest& request) {
-  for (int i = 0; i < kMoleculeCount; ++i) {
-    chart_.clearSeries(barSeries_[i]);
-    chart_.clearSeries(dotSeries_[i]);
-  }
-  chart_.setAxisAutomatic(ChartAxisId::Left, true, true);
-
+  beginPlot();
   std::int64_t n = 0;
   try {
     n = scanIntoSeries(path, request);
@@ -91,10 +95,33 @@ std::int64_t LineListPlot::plot(const std::string& path, const ScanRequest& requ
     chart_.replot();  // the points added before the failure stay shown
     throw;
   }
+  finishPlot(request, n);
+  return n;
+}
+
+void LineListPlot::beginPlot() {
+  for (int i = 0; i < kMoleculeCount; ++i) {
+    chart_.clearSeries(barSeries_[i]);
+    chart_.clearSeries(dotSeries_[i]);
+  }
+  chart_.setAxisAutomatic(ChartAxisId::Left, true, true);
+}
+
+void LineListPlot::adoptFills(ScanQuantity quantity,
+                              std::array<SeriesFill, kMoleculeCount>& fills) {
+  const auto& series = quantity == ScanQuantity::Intensities ? barSeries_ : dotSeries_;
+  for (int i = 0; i < kMoleculeCount; ++i) chart_.adoptPoints(series[i], fills[i]);
+}
+
+void LineListPlot::finishPlot(const ScanRequest& request, std::int64_t n) {
   chart_.setTitleLine(0, fromStd(plotTitle(plotQuantityOf(request.quantity))));
   chart_.setTitleLine(1, fromStd(UpdateChartTitle(request.ticked, n)));
   chart_.replot();
-  return n;
+}
+
+void LineListPlot::setIntensityAxisEdge(IntensityAxisEdge edge) {
+  chart_.setLogAxisFloor(edge == IntensityAxisEdge::WeakestLine ? LogAxisFloor::WeakestPoint
+                                                                : LogAxisFloor::One);
 }
 
 std::int64_t LineListPlot::scanIntoSeries(const std::string& path, const ScanRequest& request) {

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "chart/line_chart.h"
+#include "chart/series_fill.h"
 #include "linelist/line_scan.h"
 #include "linelist/molecule.h"
 #include "viewer/view_refresh.h"
+#include "viewer_settings.h"
 
 namespace nelvo {
 
@@ -48,6 +50,18 @@ class LineListPlot {
   // Returns the lines plotted. A failing scan throws after the points delivered before the failure
   // are shown; the title then keeps its previous lines.
   std::int64_t plot(const std::string& path, const ScanRequest& request);
+
+  // Where the intensity axis starts when it scales itself: at 1E-25
+  // cm/molecule, or at the power of ten at or below the weakest plotted line.
+  void setIntensityAxisEdge(IntensityAxisEdge edge);
+
+  // The plot command in steps, for a scan that runs elsewhere: beginPlot
+  // empties the six series and lets the left axis scale itself again;
+  // adoptFills hands the filled points of request's quantity to their series;
+  // finishPlot writes both title lines for n lines and repaints.
+  void beginPlot();
+  void adoptFills(ScanQuantity quantity, std::array<SeriesFill, kMoleculeCount>& fills);
+  void finishPlot(const ScanRequest& request, std::int64_t n);
 
   // Only the scan: adds every line of request to the series of its quantity and
   // returns how many it added. Throws what the scan throws.

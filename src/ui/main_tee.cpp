@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "error_guard.h"
 #include "linelist/converter.h"
@@ -10,6 +11,7 @@
 #include "linelist/line_scan.h"
 #include "linelist/number_text.h"
 #include "linelist/record_file.h"
+#include "plot_scan.h"
 #include "qt_text.h"
 #include "viewer/legend_toggle.h"
 #include "viewer/messages.h"
@@ -36,15 +38,6 @@ MoleculeSelection tickedMolecules(const std::array<QCheckBox*, kMoleculeCount>& 
   return ticked;
 }
 
-// The busy cursor for as long as it lives.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 }  // namespace
 
 TForm1::TForm1(UserPrompts& prompts, std::optional<std::string> lineListFile, QWidget* parent)
@@ -69,6 +62,10 @@ TForm1::TForm1(UserPrompts& prompts, std::optional<std::string> lineListFile, QW
   ActionList1->setObjectName(QStringLiteral("ActionList1"));
   ActionList1->setInterval(100);
   connectHandlers();
+  createShortcuts();
+  Chart1->setMouseTracking(true);
+  Chart1->installEventFilter(this);
+  setAcceptDrops(true);
 
   FormCreate();
   ActionList1->start();
@@ -97,6 +94,10 @@ void TForm1::connectHandlers() {
   connectGuarded(btOpen, &TForm1::btOpenClick);
   connectGuarded(btSave, &TForm1::btSaveClick);
   connectGuarded(SpeedButton2, &TForm1::SpeedButton2Click);
+  for (QRadioButton* choice : {AxisEdgeFixed, AxisEdgeWeakest}) {
+    connect(choice, &QRadioButton::clicked, this,
+            [this] { runGuarded(prompts_, [this] { AxisEdgeClick(); }); });
+  }
   connect(Chart1, &LineChart::zoomed, this,
           [this] { runGuarded(prompts_, [this] { Chart1Zoom(); }); });
   connect(Chart1, &LineChart::scrolled, this,
@@ -121,6 +122,7 @@ void TForm1::SpecifyAllCheckBoxes() {
   plot_ = std::make_unique<LineListPlot>(*Chart1);
   BarSeries = plot_->barSeries();
   DotSeries = plot_->dotSeries();
+  showIntensityAxisEdgeChoice();
 }
 
 UserPrompts::FileRequest TForm1::openDialogRequest() const {
@@ -155,6 +157,10 @@ void TForm1::OpenDataBase() {
     throw;
   }
   showRange();
+  showFileRangeOnEmptyChart();
+}
+
+void TForm1::showFileRangeOnEmptyChart() {
   // Until the first plot, undoing a zoom or scroll comes back to the file's range,
   // and the empty chart's bottom axis shows it.
   WvMin = nu1;
@@ -182,6 +188,13 @@ void TForm1::ActionPlotSticksExecute() {
   }
   const double nu10 = readFloat(Edit1->text().toStdString());
   const double nu20 = readFloat(Edit2->text().toStdString());
+  // After a zoom or scroll the bottom axis stays where it is, unless the user
+  // typed another range: then the plot moves it there, so that the lines just
+  // plotted are in view.
+  const bool typedAnotherRange =
+      !Chart1->isAxisMinimumAutomatic(ChartAxisId::Bottom) &&
+      (Edit1->text() != fromStd(rangeFieldText(Chart1->axisMinimum(ChartAxisId::Bottom))) ||
+       Edit2->text() != fromStd(rangeFieldText(Chart1->axisMaximum(ChartAxisId::Bottom))));
   // A line list that can no longer be opened (deleted, replaced by a folder,
   // access withdrawn) ends the command before the series are cleared, so the
   // last plot stays on screen.
@@ -190,17 +203,35 @@ void TForm1::ActionPlotSticksExecute() {
   WvMax = nu20;
   Chart1->setVisible(true);
   countProcessed = 0;
+  Status->setNotice(QString());
   const ScanQuantity scanned =
       quantity == PlotQuantity::Intensities ? ScanQuantity::Intensities : ScanQuantity::Energies;
+  const ScanRequest request = scanRequest(nu10, nu20, scanned);
+  plot_->beginPlot();
   std::int64_t n = 0;
   {
-    // A scan of tens of millions of lines takes a second or two.
-    const WaitCursor busy;
-    n = plot_->plot(gsFname, scanRequest(nu10, nu20, scanned));
+    // The scan runs on a worker while the window repaints and answers.
+    // Intensities below the axis's classic lower edge are counted for the notice.
+    PlotScan scan(gsFname, request,
+                  scanned == ScanQuantity::Intensities ? 1.0  // the classic edge, plotted
+                                                       : -std::numeric_limits<double>::infinity());
+    runPlotScan(scan);
+    plot_->adoptFills(scanned, scan.fills());
+    if (scan.error()) {
+      Chart1->replot();  // the points delivered before the failure stay shown
+      std::rethrow_exception(scan.error());
+    }
+    n = scan.delivered();
+    linesBelowClassicEdge_ = scan.deliveredBelow();
   }
+  if (typedAnotherRange) Chart1->showBottomRange(nu10, nu20);
+  plot_->finishPlot(request, n);
   countProcessed = n;
+  lastPlotQuantity_ = quantity;
+  lastPlotScale_ = KFactor;
   btPlot->setVisible(false);
   btSave->setVisible(true);
+  updatePlotNotice(quantity);
 }
 
 ScanRequest TForm1::scanRequest(double nu10, double nu20, ScanQuantity quantity) const {
@@ -278,10 +309,8 @@ void TForm1::btOpenClick() {
 void TForm1::SpeedButton2Click() {
   const std::optional<std::string> source = filePath(prompts_.askOpenFile(openDialogRequest()));
   if (!source) return;
-  const ConversionCount count = convertFullWidth(*source, *source + ".reduced");
-  QString text = fromStd(conversionMessage(count.converted));
-  if (count.skipped > 0) text += "\n" + fromStd(skippedLinesMessage(count.skipped));
-  showMessage(text);
+  const ConversionCount count = convertLineList(*source, *source + ".reduced");
+  showMessage(fromStd(conversionReport(count)));
 }
 
 void TForm1::showMessage(const QString& text) {

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,9 +21,12 @@
 #include "slide_drawer.h"
 #include "status_panel.h"
 #include "user_prompts.h"
+#include "viewer/plot_quantity.h"
 #include "viewer_state.h"
 
 namespace nelvo {
+
+class PlotScan;
 
 // The viewer's one window. Building it lays out the controls; FormCreate then
 // opens the line list. Every handler reads the widgets, calls the core or the
@@ -61,7 +65,21 @@ class TForm1 : public QWidget, public ViewerState {
   QString Chart1GetAxisLabel(const LineChart::TickLabel& tick) const;
   void Chart1ClickLegend(int item);
   void btSaveClick();
+  // Opens another line list as a FILE given at start-up is opened: the range
+  // fields and the last plot's range become the file's, the chart is emptied,
+  // zoom and notices are reset. A file that cannot be opened or read throws and
+  // leaves the open list and the window as they were.
+  void OpenLineList(const std::string& path);
   void btOpenClick();
+  // A click on either choice of the intensity axis's lower edge: applies it to
+  // the chart at once and remembers it.
+  void AxisEdgeClick();
+  // The mouse over the chart: the nearest drawn line is marked and described
+  // in the bottom bar, or the cursor's place when no line is near.
+  void Chart1MouseMove(QPoint position);
+  void Chart1MouseLeave();
+  // A click on a line copies its description to the clipboard.
+  void Chart1LineClick();
   void SpeedButton2Click();
 
   // The molecules' check boxes, chart series indices and colours, by molecule
@@ -95,8 +113,21 @@ class TForm1 : public QWidget, public ViewerState {
   QRadioButton* AxisEdgeFixed = nullptr;    // 1E-25 cm/molecule, the default
   QRadioButton* AxisEdgeWeakest = nullptr;  // the weakest plotted line
   StatusPanel* Status = nullptr;
+  // Keys, each running the same handler as its button or gesture.
+  QAction* ActionUndoZoomKey = nullptr;  // Escape
+  QAction* ActionSaveKey = nullptr;      // Ctrl+S
+  QAction* ActionQuitKey = nullptr;      // Ctrl+Q
+  QAction* ActionScrollLeftKey = nullptr;
+  QAction* ActionScrollRightKey = nullptr;
+  QAction* ActionZoomInKey = nullptr;   // +
+  QAction* ActionZoomOutKey = nullptr;  // -
   QAction* ActionPlotSticks = nullptr;  // the plot command; runs the refresh first
   QTimer* ActionList1 = nullptr;        // drives ActionList1Update every 100 ms between events
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QWidget* createTopToolBar();
@@ -104,6 +135,19 @@ class TForm1 : public QWidget, public ViewerState {
   void createChart();
   void createDrawer();
   void connectHandlers();
+  void createShortcuts();
+  QAction* addKey(const char* name, const QKeySequence& key, const std::function<void()>& handler);
+  void showFileRangeOnEmptyChart();
+  void showIntensityAxisEdgeChoice();
+  // The notices about the plot just made of plotted: lines below the axis,
+  // lines that cannot be shown.
+  void updatePlotNotice(PlotQuantity plotted);
+  // Runs scan on its worker with the window responsive and returns once it has
+  // ended: completed, failed or cancelled.
+  void runPlotScan(PlotScan& scan);
+  void setScanRunning(bool running);
+  int moleculeOfSeries(int series) const;
+  QString lineReadout(const ChartPointHit& hit) const;
   template <typename Handler>
   void connectGuarded(QToolButton* button, Handler handler);
   void showMessage(const QString& text);
@@ -116,6 +160,13 @@ class TForm1 : public QWidget, public ViewerState {
   std::optional<std::string> lineListFile_;
   QString openDialogFolder_;
   bool terminateRequested_ = false;
+  PlotQuantity lastPlotQuantity_ = PlotQuantity::Intensities;  // of the last completed plot
+  double lastPlotScale_ = kIntensityFactor;                    // its KFactor
+  std::int64_t linesBelowClassicEdge_ = 0;  // lines of the last plot below 1E-25 cm/molecule
+  PlotScan* activeScan_ = nullptr;          // the plot's scan while it runs
+  QString hoveredLine_;                     // the description of the line under the mouse, if any
+  QPoint clickStart_;
+  bool clickOnLine_ = false;
 };
 
 }  // namespace nelvo

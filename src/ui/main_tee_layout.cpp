@@ -90,6 +90,14 @@ QWidget* TForm1::createTopToolBar() {
   btPlot->setIconSize({24, 24});
   btPlot->hide();
 
+  // Hints for what the icons and fields do.
+  MasterButton->setToolTip(QStringLiteral("Molecules and settings"));
+  btPlot->setToolTip(QStringLiteral("Plot the ticked molecules in this range (Enter)"));
+  Edit1->setToolTip(QStringLiteral("Lower wavenumber of the plot, cm-1"));
+  Edit2->setToolTip(QStringLiteral("Upper wavenumber of the plot, cm-1"));
+  ComboBox1->setToolTip(
+      QStringLiteral("What to plot: line intensities, lower-level energies or air half-widths"));
+
   // Label1 at x 120, Edit1 at 192, Label2 at 320, Edit2 at 392; the list and the
   // plot button at the right end.
   row->addWidget(MasterButton);

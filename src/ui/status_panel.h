@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QString>
+#include <QToolButton>
 #include <QWidget>
 
 namespace nelvo {
@@ -23,6 +25,13 @@ class StatusPanel : public QWidget {
   // The read-out; an empty text gives the place back to the notice.
   void setReadout(const QString& text);
   QString readout() const { return readout_; }
+  // A running scan's progress (0 to 1) with its Cancel button, shown over the
+  // texts until hideProgress().
+  void showProgress(double share);
+  void hideProgress();
+  bool isProgressShown() const;
+  QToolButton* cancelButton() const { return cancel_; }
+
   // What the panel shows now.
   QString shownText() const { return text_->text(); }
 
@@ -30,6 +39,8 @@ class StatusPanel : public QWidget {
   void showCurrent();
 
   QLabel* text_;
+  QProgressBar* progress_;
+  QToolButton* cancel_;
   QString notice_;
   QString readout_;
 };

@@ -5,7 +5,9 @@
 #include <QImage>
 #include <cstdio>
 
+#include "chart/chart_file_format.h"
 #include "run_tool.h"
+#include "support/line_list_fixture.h"
 
 namespace nelvo {
 namespace {
@@ -57,6 +59,48 @@ TEST(NelvoPlot, OpensAFileWhoseNameIsNotUtf8) {
   EXPECT_EQ(run.status, 0) << run.err;
 }
 
+TEST(NelvoPlot, VectorFormatsAndNamesKeptAsBytes) {
+  TempDir dir;
+  const std::string file = sample(dir);
+  const struct {
+    const char* name;
+    std::string magic;
+  } cases[] = {{"chart.pdf", "%PDF"}, {"chart.svg", "<?xml"}, {"caf\xe9.png", "\x89PNG"}};
+  for (const auto& c : cases) {
+    const std::string out = dir.path(c.name);
+    const testing::ToolRun run = runTool(dir, "plot " + file + " --out '" + out + "'");
+    ASSERT_EQ(run.status, 0) << c.name << run.err;
+    EXPECT_EQ(testing::readFile(out).substr(0, c.magic.size()), c.magic) << c.name;
+  }
+}
+
+TEST(NelvoPlot, TheWeakestLineChoiceShowsWeakLines) {
+  TempDir dir;
+  const std::string file =
+      dir.write("weak.reduced", testing::records({{.wavenumber = "1000", .intensity = "0.1E-19"},
+                                                  {.wavenumber = "1001", .intensity = "0.3E-28"},
+                                                  {.wavenumber = "1002", .intensity = "0.1E-19"}}));
+  const std::string fixed = dir.path("fixed.png");
+  const std::string weakest = dir.path("weakest.png");
+  ASSERT_EQ(runTool(dir, "plot " + file + " --out " + fixed).status, 0);
+  ASSERT_EQ(runTool(dir, "plot " + file + " --lower-edge weakest --out " + weakest).status, 0);
+  // The weak line is a red stick in the middle only when the axis reaches down to it.
+  const auto middleColumnIsRed = [](const std::string& path) {
+    const QImage image(QString::fromStdString(path));
+    int red = 0;
+    for (int x = image.width() / 2 - 30; x < image.width() / 2 + 10; ++x) {
+      for (int y = 0; y < image.height(); ++y) {
+        const QColor c = image.pixelColor(x, y);
+        red += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+      }
+    }
+    return red > 0;
+  };
+  EXPECT_TRUE(middleColumnIsRed(weakest));
+  EXPECT_FALSE(middleColumnIsRed(fixed));
+  EXPECT_EQ(runTool(dir, "plot " + file + " --lower-edge 1 --out " + fixed).status, 2);
+}
+
 TEST(NelvoPlot, ErrorsAndUsage) {
   TempDir dir;
   const std::string file = sample(dir);
@@ -65,7 +109,9 @@ TEST(NelvoPlot, ErrorsAndUsage) {
   EXPECT_EQ(run.err, "nelvo: 'x' is not a valid floating point value\n");
   run = runTool(dir, "plot " + file + " --out " + dir.path("a.xyz"));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "nelvo: " + dir.path("a.xyz") + ": Saving bitmap failed.\n");
+  EXPECT_EQ(run.err, "nelvo: " + dir.path("a.xyz") +
+                         ": Saving bitmap failed. The formats that work are " +
+                         chartFileFormatList().toStdString() + ".\n");
   run = runTool(dir, "plot " + file);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, "nelvo: --out is required\nTry 'nelvo --help'.\n");

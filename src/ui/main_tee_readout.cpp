@@ -1,0 +1,110 @@
+// The read-out of the line under the mouse: marked on the chart, described in
+// the bottom bar's middle from the line's own record, copied by a click.
+#include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
+
+#include "linelist/line_lookup.h"
+#include "main_tee.h"
+#include "qt_text.h"
+#include "viewer/line_readout.h"
+
+namespace nelvo {
+
+namespace {
+
+// The record among candidates whose value, plotted times scale, is the
+// point's; the first when none matches exactly.
+const LineRecord* matchingRecord(const std::vector<LineRecord>& candidates, PlotQuantity quantity,
+                                 double plottedValue, double scale) {
+  for (const LineRecord& line : candidates) {
+    const double value = quantity == PlotQuantity::Energies ? line.energy : line.intensity;
+    if (value * scale == plottedValue) return &line;
+  }
+  return candidates.empty() ? nullptr : &candidates.front();
+}
+
+}  // namespace
+
+int TForm1::moleculeOfSeries(int series) const {
+  for (int i = 0; i < countMol; ++i) {
+    if (BarSeries[i] == series || DotSeries[i] == series) return i + 1;
+  }
+  return 0;
+}
+
+QString TForm1::lineReadout(const ChartPointHit& hit) const {
+  try {
+    const std::vector<LineRecord> candidates =
+        findLineRecords(gsFname, hit.x, moleculeOfSeries(hit.series));
+    if (const LineRecord* line =
+            matchingRecord(candidates, lastPlotQuantity_, hit.y, lastPlotScale_)) {
+      return fromBytes(lineDescription(*line));
+    }
+  } catch (const std::exception&) {
+    // A file that changed or vanished since the plot: no box while the mouse moves.
+  }
+  return fromStd(kLineDetailsUnavailable);
+}
+
+void TForm1::Chart1MouseMove(QPoint position) {
+  hoveredLine_.clear();
+  if (const std::optional<ChartPointHit> hit = Chart1->nearestPoint(position)) {
+    Chart1->showMarker(hit->x, hit->y);
+    hoveredLine_ = lineReadout(*hit);
+    Status->setReadout(hoveredLine_);
+    return;
+  }
+  Chart1->hideMarker();
+  if (const std::optional<QPointF> place = Chart1->axisCoordinatesAt(position)) {
+    Status->setReadout(fromStd(cursorDescription(
+        place->x(), place->y() / KFactor,
+        Chart1->isLeftAxisLogarithmic() ? PlotQuantity::Intensities : PlotQuantity::Energies)));
+  } else {
+    Status->setReadout(QString());
+  }
+}
+
+void TForm1::Chart1MouseLeave() {
+  hoveredLine_.clear();
+  Chart1->hideMarker();
+  Status->setReadout(QString());
+}
+
+void TForm1::Chart1LineClick() {
+  if (!hoveredLine_.isEmpty()) QApplication::clipboard()->setText(hoveredLine_);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Chart1) {
+    switch (event->type()) {
+      case QEvent::MouseMove:
+        Chart1MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+        break;
+      case QEvent::Leave:
+        Chart1MouseLeave();
+        break;
+      case QEvent::MouseButtonPress: {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        clickStart_ = press->position().toPoint();
+        clickOnLine_ = press->button() == Qt::LeftButton && !hoveredLine_.isEmpty() &&
+                       Chart1->legendItemAt(clickStart_) < 0;
+        break;
+      }
+      case QEvent::MouseButtonRelease: {
+        // A click, not a drag: the mouse came back up where it went down.
+        const QPoint moved = static_cast<QMouseEvent*>(event)->position().toPoint() - clickStart_;
+        if (clickOnLine_ && moved.manhattanLength() <= QApplication::startDragDistance()) {
+          Chart1LineClick();
+        }
+        clickOnLine_ = false;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace nelvo

@@ -1,0 +1,46 @@
+// What the bottom bar's middle says about the last plot, and the choice of the
+// intensity axis's lower edge that decides part of it.
+#include <QStringList>
+
+#include "main_tee.h"
+#include "qt_text.h"
+#include "viewer/status_text.h"
+#include "viewer_settings.h"
+
+namespace nelvo {
+
+void TForm1::updatePlotNotice(PlotQuantity plotted) {
+  QStringList notices;
+  if (const std::string undrawable =
+          undrawableLinesText(Chart1->undrawablePointCount(), countProcessed);
+      !undrawable.empty()) {
+    notices << fromStd(undrawable);
+  }
+  // With the classic edge the intensity axis starts at 1E-25 cm/molecule whatever
+  // was plotted; with the other choice every line is above its edge.
+  if (plotted == PlotQuantity::Intensities && AxisEdgeFixed->isChecked()) {
+    if (const std::string below =
+            linesBelowAxisText(linesBelowClassicEdge_, countProcessed, kClassicAxisEdge);
+        !below.empty()) {
+      notices << fromStd(below);
+    }
+  }
+  Status->setNotice(notices.join(QStringLiteral("; ")));
+}
+
+void TForm1::showIntensityAxisEdgeChoice() {
+  const bool weakest = ViewerSettings::intensityAxisEdge() == IntensityAxisEdge::WeakestLine;
+  (weakest ? AxisEdgeWeakest : AxisEdgeFixed)->setChecked(true);
+  plot_->setIntensityAxisEdge(weakest ? IntensityAxisEdge::WeakestLine : IntensityAxisEdge::Fixed);
+}
+
+void TForm1::AxisEdgeClick() {
+  const IntensityAxisEdge edge =
+      AxisEdgeWeakest->isChecked() ? IntensityAxisEdge::WeakestLine : IntensityAxisEdge::Fixed;
+  ViewerSettings::setIntensityAxisEdge(edge);
+  plot_->setIntensityAxisEdge(edge);
+  Chart1->replot();
+  if (countProcessed > 0) updatePlotNotice(lastPlotQuantity_);
+}
+
+}  // namespace nelvo

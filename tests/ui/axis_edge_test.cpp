@@ -1,0 +1,79 @@
+// The intensity axis's lower edge chosen in the drawer, remembered between
+// runs, and the notices about lines the chart does not show.
+#include <QSettings>
+#include <QtTest>
+
+#include "viewer_fixture.h"
+
+namespace nelvo {
+
+using testing::records;
+using testing::Viewer;
+
+namespace {
+
+// Three strong lines and two weak ones (1E-27 and 3E-29 cm/molecule).
+std::string weakAndStrong() {
+  return records({{.wavenumber = "1000.5", .intensity = "0.1E-19"},
+                  {.wavenumber = "1001.5", .intensity = "0.1E-26"},
+                  {.wavenumber = "1002.5", .intensity = "0.2E-20"},
+                  {.wavenumber = "1003.5", .intensity = "0.3E-28"},
+                  {.wavenumber = "1004.5", .intensity = "0.4E-21"}});
+}
+
+}  // namespace
+
+class AxisEdgeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { QSettings(QStringLiteral("NELVO"), QStringLiteral("nelvo-viewer")).clear(); }
+
+  void theDefaultEdgeIsUnchangedAndTheWeakLinesAreCounted() {
+    Viewer viewer(weakAndStrong());
+    TForm1& form = viewer.form();
+    QVERIFY(form.AxisEdgeFixed->isChecked());
+    viewer.tick({form.H2O});
+    viewer.plot();
+    QCOMPARE(form.Chart1->axisMinimum(ChartAxisId::Left), 1.0);  // 1E-25 cm/molecule
+    QCOMPARE(form.Status->notice(), QStringLiteral("2 of 5 lines lie below 1E-25"));
+  }
+
+  void theWeakestLineChoiceShowsEveryLineAtOnceAndIsRemembered() {
+    {
+      Viewer viewer(weakAndStrong());
+      TForm1& form = viewer.form();
+      viewer.tick({form.H2O});
+      viewer.plot();
+      form.AxisEdgeWeakest->click();
+      form.Chart1->replot();
+      // The power of ten at or below 3E-29 cm/molecule, times 1e25.
+      QCOMPARE(form.Chart1->axisMinimum(ChartAxisId::Left), 1e-4);
+      QCOMPARE(form.Status->notice(), QString());
+    }
+    Viewer again(weakAndStrong());
+    QVERIFY(again.form().AxisEdgeWeakest->isChecked());
+    again.tick({again.form().H2O});
+    again.plot();
+    QCOMPARE(again.form().Chart1->axisMinimum(ChartAxisId::Left), 1e-4);
+  }
+
+  // Reproduces a fault: an intensity that overflowed once scaled left a partial chart while the
+  // title counted every line, with nothing said.
+  void linesOutOfTheChartsReachAreSaid() {
+    Viewer viewer(records({{.wavenumber = "1000.5", .intensity = "0.1E-19"},
+                           {.wavenumber = "1001.5", .intensity = "0.1E+300"}}));
+    TForm1& form = viewer.form();
+    viewer.tick({form.H2O});
+    viewer.plot();
+    QCOMPARE(form.Chart1->titleLine(1), QStringLiteral("H2O : 2 lines"));
+    QVERIFY2(form.Status->notice().startsWith(
+                 "1 of 2 lines cannot be shown: their values are out of the chart's reach"),
+             qPrintable(form.Status->notice()));
+  }
+};
+
+}  // namespace nelvo
+
+QTEST_MAIN(nelvo::AxisEdgeTest)
+#include "axis_edge_test.moc"

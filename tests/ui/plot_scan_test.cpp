@@ -1,0 +1,87 @@
+// The plot's scan off the window's thread: the window answers meanwhile with
+// the scan's controls disabled, a cancel keeps what was found, and an error
+// ends as it always did.
+#include <QTimer>
+#include <QtTest>
+
+#include "viewer_fixture.h"
+
+namespace nelvo {
+
+using testing::Line;
+using testing::Viewer;
+
+namespace {
+
+// lines H2O lines at 1000, 1000.01, ...; the one at index bad, if any, has a
+// wavenumber that is no number.
+std::string manyLines(int lines, int bad = -1) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(lines) * 46);
+  char number[32];
+  for (int i = 0; i < lines; ++i) {
+    std::snprintf(number, sizeof number, "%.2f", 1000 + i * 0.01);
+    text += testing::record({.wavenumber = i == bad ? "10O0.5" : number});
+  }
+  return text;
+}
+
+constexpr int kLines = 10 * 16384;  // ten of the scan's blocks
+
+// The controls a running scan reads or that would start other work.
+QList<QWidget*> scanControls(TForm1& form) {
+  return {form.Edit1,  form.Edit2,     form.H2O,           form.CO2,
+          form.O3,     form.ComboBox1, form.btPlot,        form.btSave,
+          form.btOpen, form.Chart1,    form.AxisEdgeFixed, form.AxisEdgeWeakest};
+}
+
+}  // namespace
+
+class PlotScanTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aCancelledPlotKeepsTheLinesFoundAndTheWindowAnswersMeanwhile() {
+    Viewer viewer(manyLines(kLines));
+    TForm1& form = viewer.form();
+    viewer.tick({form.H2O});
+    viewer.plot();  // a first plot shows the save button
+    QCOMPARE(form.countProcessed, kLines);
+
+    QList<bool> enabledDuringScan;
+    QTimer::singleShot(0, &form, [&] {
+      for (QWidget* control : scanControls(form)) enabledDuringScan << control->isEnabled();
+      form.Status->cancelButton()->click();
+    });
+    viewer.plot();
+    QCOMPARE(enabledDuringScan, QList<bool>(scanControls(form).size(), false));
+    for (QWidget* control : scanControls(form)) QVERIFY(control->isEnabled());
+
+    QVERIFY2(form.countProcessed > 0 && form.countProcessed < kLines,
+             qPrintable(QString::number(form.countProcessed)));
+    QCOMPARE(viewer.points(form.BarSeries[0]), form.countProcessed);
+    QCOMPARE(form.Chart1->titleLine(1), QStringLiteral("H2O : %1 lines").arg(form.countProcessed));
+    QVERIFY(viewer.prompts.errors.isEmpty());
+    QVERIFY(!form.Status->isProgressShown());
+  }
+
+  void anErrorInALaterBlockEndsInTheErrorBoxKeepingTheLinesBefore() {
+    constexpr int kBad = 3 * 16384 + 100;
+    Viewer viewer(manyLines(kLines, kBad));
+    TForm1& form = viewer.form();
+    viewer.tick({form.H2O});
+    form.Edit2->setText("1e9");
+    viewer.plot();
+    QCOMPARE(viewer.prompts.errors,
+             QStringList{"'      10O0.5' is not a valid floating point value."});
+    QCOMPARE(viewer.points(form.BarSeries[0]), kBad);
+    QCOMPARE(form.countProcessed, 0);
+    QCOMPARE(form.Chart1->titleLine(1), QString());
+    for (QWidget* control : scanControls(form)) QVERIFY(control->isEnabled());
+  }
+};
+
+}  // namespace nelvo
+
+QTEST_MAIN(nelvo::PlotScanTest)
+#include "plot_scan_test.moc"
