@@ -3,11 +3,13 @@
 // (target <= 16 ms at 10 million), or 1, 10 and 46 million points (energies) on the linear axis
 // (target <= 16 ms at 10 and 46 million), next to the empty chart. "replot" draws the widget's
 // layers, "render" draws the whole chart into an image (the save button's path). Memory per point
-// is measured while filling.
+// is measured while filling. BM_NearestPoint finds the point under the cursor on the same charts
+// (target: far below the 2 ms of a whole hover readout at 46 million lines).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -127,6 +129,39 @@ BENCHMARK(BM_ScrollRepaint)
     ->ArgNames({"points", "render", "points_style"})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+
+// One hover readout's chart part: the point under the cursor among the drawn series, at
+// positions spread over the plot area, on the charts of the repaint benchmark.
+void BM_NearestPoint(benchmark::State& state) {
+  const SeriesStyle style = state.range(1) != 0 ? SeriesStyle::Points : SeriesStyle::Sticks;
+  FilledChart& filled = chartWith(state.range(0), style);
+  LineChart& chart = *filled.chart;
+  for (int s = 0; s < chart.seriesCount(); ++s) chart.setSeriesListedInLegend(s, true);
+  chart.replot();
+  const QRect area = chart.xAxis->axisRect()->rect();
+  int step = 0;
+  std::int64_t found = 0;
+  for (auto _ : state) {
+    const QPoint pos(area.left() + (step * 37) % area.width(),
+                     area.top() + (step * 53) % area.height());
+    ++step;
+    found += chart.nearestPoint(pos).has_value();
+  }
+  for (int s = 0; s < chart.seriesCount(); ++s) chart.setSeriesListedInLegend(s, false);
+  state.SetLabel(style == SeriesStyle::Points ? "points" : "sticks");
+  state.counters["points"] = static_cast<double>(filled.points);
+  state.counters["found"] = static_cast<double>(found) / std::max(step, 1);
+}
+
+BENCHMARK(BM_NearestPoint)
+    ->Args({0, 0})
+    ->Args({10'000'000, 0})
+    ->Args({46'000'000, 0})
+    ->Args({10'000'000, 1})
+    ->Args({46'000'000, 1})
+    ->ArgNames({"points", "points_style"})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5);
 
 }  // namespace
 }  // namespace nelvo

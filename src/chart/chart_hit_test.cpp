@@ -5,6 +5,7 @@
 #include <limits>
 #include <span>
 
+#include "chart/axis_pixels.h"
 #include "chart/line_chart.h"
 
 namespace nelvo {
@@ -12,42 +13,11 @@ namespace {
 
 constexpr int kSquareHalf = 4;  // a point's square reaches 4 pixels from its centre
 
-// An axis's values as continuous offsets from its lower end, 0 .. pixels, as the series draw
-// them; NaN for a value a logarithmic axis cannot show.
-class AxisOffsets {
- public:
-  AxisOffsets(const QCPAxis& axis, int pixels)
-      : log_(axis.scaleType() == QCPAxis::stLogarithmic), pixels_(pixels) {
-    const QCPRange r = axis.range();
-    lower_ = log_ ? std::log(r.lower) : r.lower;
-    span_ = (log_ ? std::log(r.upper) : r.upper) - lower_;
-  }
-  double offset(double v) const {
-    if (log_) {
-      if (!(v > 0)) return std::numeric_limits<double>::quiet_NaN();
-      v = std::log(v);
-    }
-    return (v - lower_) / span_ * pixels_;
-  }
-  double valueAt(double offset) const {
-    const double v = lower_ + offset / pixels_ * span_;
-    return log_ ? std::exp(v) : v;
-  }
-  // The pixel (0 .. pixels-1) holding an offset in [0, pixels].
-  int pixelOf(double offset) const { return std::min(static_cast<int>(offset), pixels_ - 1); }
-  bool isLogarithmic() const { return log_; }
-
- private:
-  bool log_;
-  int pixels_;
-  double lower_;
-  double span_;
-};
-
+// The plot area and its axes' mappings, as the series draw with them.
 struct Plot {
   QRect area;
-  AxisOffsets keys;
-  AxisOffsets values;
+  AxisPixels keys;
+  AxisPixels values;
   int cursorColumn;  // counted from the plot's left, as the series' pixel columns
   int cursorRow;     // counted from the plot's bottom
 };
@@ -82,8 +52,8 @@ std::optional<ChartPointHit> squareAt(const HitSeries& s, const Plot& plot) {
       const double valueOffset = plot.values.offset(p.y);
       if (!(keyOffset >= 0 && keyOffset <= plot.area.width())) continue;
       if (!(valueOffset >= 0 && valueOffset <= height)) continue;
-      const int column = plot.keys.pixelOf(keyOffset);
-      const int row = plot.values.pixelOf(valueOffset);
+      const int column = pixelOf(keyOffset, plot.area.width());
+      const int row = pixelOf(valueOffset, height);
       if (column < firstColumn || column > lastColumn || row < lowRow || row > highRow) continue;
       const int c = column - plot.cursorColumn + kSquareHalf;
       bool& pixel = hit[c][row - plot.cursorRow + kSquareHalf];
@@ -147,7 +117,8 @@ std::optional<StickHit> nearestStick(const HitSeries& s, const Plot& plot) {
     const ChartPoint& p = points.at(i);
     const double distance = std::fabs(p.x - target);
     if (best && distance >= best->distance) return false;  // further ones only get further
-    if (std::abs(plot.keys.pixelOf(plot.keys.offset(p.x)) - plot.cursorColumn) <= kStickHitPixels &&
+    if (std::abs(pixelOf(plot.keys.offset(p.x), plot.area.width()) - plot.cursorColumn) <=
+            kStickHitPixels &&
         stickShows(p.y, plot))
       best = StickHit{{s.index, i, p.x, p.y}, distance};
     return true;
@@ -179,7 +150,7 @@ std::optional<ChartPointHit> pointAt(const std::vector<HitSeries>& series,
                                      QPoint widgetPos) {
   const QRect area = bottomAxis.axisRect()->rect();
   if (area.width() <= 0 || area.height() <= 0 || !area.contains(widgetPos)) return std::nullopt;
-  const Plot plot{area, AxisOffsets(bottomAxis, area.width()), AxisOffsets(leftAxis, area.height()),
+  const Plot plot{area, AxisPixels(bottomAxis, area.width()), AxisPixels(leftAxis, area.height()),
                   widgetPos.x() - area.left(), area.bottom() - widgetPos.y()};
   for (auto s = series.rbegin(); s != series.rend(); ++s) {
     if (s->style != SeriesStyle::Points) continue;

@@ -1,20 +1,14 @@
 #include "chart/line_chart.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <new>
-#include <string>
 
+#include "chart/automatic_axis_range.h"
 #include "chart/axis_caption.h"
 #include "chart/axis_label_text.h"
-#include "chart/chart_export_error.h"
-#include "chart/chart_image_writer.h"
-#include "chart/chart_vector_export.h"
 #include "chart/labelled_ticker.h"
 #include "chart/legend_title_item.h"
-#include "chart/power_of_ten.h"
 #include "chart/series_fill.h"
 #include "chart/series_plottable.h"
 
@@ -22,29 +16,6 @@ namespace nelvo {
 namespace {
 
 constexpr double kBarelyStretch = 1e-4;  // stretch factor of layout cells kept at their minimum
-
-// The narrowest span QCPRange accepts is 1E-280; zero-width ranges are widened to more than that.
-constexpr double kNarrowestWidening = 1e-270;
-
-// An automatic linear range of drawable values as QCPRange accepts it: one of zero or almost zero
-// width opened a little around its middle; one whose limits have the same sign and a ratio
-// beyond the doubles (QCPRange refuses it for the sake of logarithmic axes) taken to 0.
-QCPRange showableLinear(QCPRange range) {
-  if (QCPRange::validRange(range)) return range;
-  if (range.size() > kNarrowestWidening) {
-    if (range.lower > 0) range.lower = 0;
-    if (range.upper < 0) range.upper = 0;
-    return range;
-  }
-  const double middle = range.center();
-  const double delta = middle == 0 ? 1.0 : std::max(std::fabs(middle) * 1e-3, kNarrowestWidening);
-  return QCPRange(middle - delta, middle + delta);
-}
-
-std::string chartNotDrawn(QSize size) {
-  return "Saving bitmap failed. The chart could not be drawn at " + std::to_string(size.width()) +
-         " x " + std::to_string(size.height()) + " pixels.";
-}
 
 void takeFrom(QCPLayoutGrid* grid, QCPLayoutElement* element) {
   if (element->layout() == grid) grid->take(element);
@@ -437,39 +408,26 @@ void LineChart::applyAutomaticScaling() {
   const bool found = minX <= maxX;
 
   QCPRange bottom(minX, maxX);
-  if (found) bottom = showableLinear(bottom);
+  if (found) bottom = automaticLinearRange(bottom);
   applyAutomaticScaling(ChartAxisId::Bottom, bottom, found);
 
   QCPRange left(minY, maxY);
   if (isLeftAxisLogarithmic()) {
-    left = logarithmicRange(left, found);
+    const double weakest = logFloor_ == LogAxisFloor::WeakestPoint
+                               ? weakestPositiveValue()
+                               : std::numeric_limits<double>::infinity();
+    left = automaticLogarithmicRange(left, found, weakest);
   } else if (found) {
-    left = showableLinear(left);
+    left = automaticLinearRange(left);
   }
   applyAutomaticScaling(ChartAxisId::Left, left, found || isLeftAxisLogarithmic());
 }
 
-QCPRange LineChart::logarithmicRange(QCPRange data, bool found) {
-  // A minimum of 0 or below starts the axis at 1, the first power of ten a stick rises from;
-  // an empty chart shows that first decade.
-  if (!found) return QCPRange(1, 10);
-  if (logFloor_ == LogAxisFloor::WeakestPoint) {
-    double weakest = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < series_.size(); ++i)
-      weakest = std::min(weakest, summaries_[i].smallestPositiveY(series_[i]->points()));
-    if (weakest < kLargestDrawable) {
-      data.lower = powerOfTenAtOrBelow(weakest);
-      if (data.upper <= data.lower) data.upper = data.lower * 10;
-      // The lowest power of ten QCPRange accepts below the maximum (their ratio must be finite).
-      if (!QCPRange::validRange(data)) data.lower = std::max(data.lower, data.upper * 1e-300);
-      return data;
-    }
-  }
-  if (data.lower <= 0) data.lower = 1;
-  if (data.upper <= data.lower)
-    data = data.lower == 1 ? QCPRange(1, 10)
-                           : QCPRange(data.lower / std::sqrt(10.0), data.lower * std::sqrt(10.0));
-  return data;
+double LineChart::weakestPositiveValue() {
+  double weakest = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < series_.size(); ++i)
+    weakest = std::min(weakest, summaries_[i].smallestPositiveY(series_[i]->points()));
+  return weakest;
 }
 
 void LineChart::setLogAxisFloor(LogAxisFloor floor) {
@@ -516,141 +474,6 @@ void LineChart::prepareForDraw() {
     const int plotHeight = xAxis->axisRect()->height() > 0 ? xAxis->axisRect()->height() : height();
     log->setTickCount(std::max(2, plotHeight / 25));
   }
-}
-
-QImage LineChart::renderImage() {
-  prepareForDraw();
-  return toPixmap().toImage();
-}
-
-void LineChart::saveImage(const QString& path) {
-  saveImageToRawPath(QFile::encodeName(path).toStdString());
-}
-
-void LineChart::saveImageToRawPath(const std::string& path) {
-  const std::optional<ChartFileFormat> format = chartFileFormatOf(path);
-  if (!format) throw ChartExportError("Saving bitmap failed.");
-  writeChartFile(path, [&] { return renderFile(*format); });
-}
-
-QByteArray LineChart::renderFile(const ChartFileFormat& format) {
-  try {
-    if (format.kind == ChartFileKind::Bitmap) {
-      const QImage image = renderImage();
-      if (image.isNull()) throw ChartExportError(chartNotDrawn(size()));
-      return encodeChartImage(image, format.name);
-    }
-    prepareForDraw();
-    return format.kind == ChartFileKind::Pdf ? renderChartPdf(*this) : renderChartSvg(*this);
-  } catch (const std::bad_alloc&) {
-    throw ChartExportError(chartNotDrawn(size()));
-  }
-}
-
-// ---- gestures ----
-
-bool LineChart::isOnLegend(QPointF pos) const {
-  return layoutHasLegend_ && legend->outerRect().contains(pos.toPoint());
-}
-
-int LineChart::legendItemUnder(QPointF pos) const {
-  return legendItemAt(pos.toPoint());
-}
-
-void LineChart::saveScalesOnce() {
-  if (savedScales_) return;
-  savedScales_ =
-      SavedScales{{leftScale_.automaticMinimum, leftScale_.automaticMaximum, yAxis->range()},
-                  {bottomScale_.automaticMinimum, bottomScale_.automaticMaximum, xAxis->range()}};
-}
-
-void LineChart::undoZoom() {
-  if (savedScales_) {
-    leftScale_ = savedScales_->left;
-    bottomScale_ = savedScales_->bottom;
-    yAxis->setRange(savedScales_->left.range);
-    xAxis->setRange(savedScales_->bottom.range);
-    savedScales_.reset();
-  }
-  emit zoomUndone();
-  replot();
-}
-
-void LineChart::setZoomAllowed(bool allowed) {
-  gestures_->setZoomAllowed(allowed);
-}
-
-bool LineChart::isZoomAllowed() const {
-  return gestures_->isZoomAllowed();
-}
-
-void LineChart::mousePressEvent(QMouseEvent* event) {
-  gestures_->press(event);
-}
-
-void LineChart::mouseDoubleClickEvent(QMouseEvent* event) {
-  // The second press of a double click is a press like any other.
-  gestures_->press(event);
-}
-
-void LineChart::mouseMoveEvent(QMouseEvent* event) {
-  gestures_->move(event);
-}
-
-void LineChart::mouseReleaseEvent(QMouseEvent* event) {
-  gestures_->release(event);
-}
-
-void LineChart::wheelEvent(QWheelEvent* event) {
-  gestures_->wheel(event);
-}
-
-void LineChart::leaveEvent(QEvent* event) {
-  QCustomPlot::leaveEvent(event);
-  emit pointerLeft();
-}
-
-void LineChart::scrollBottomAxis(double share) {
-  gestures_->scrollBottomBy(share);
-}
-
-bool LineChart::zoomBottomAxis(double factor) {
-  return gestures_->zoomBottomBy(factor);
-}
-
-void LineChart::showBottomRange(double minimum, double maximum) {
-  if (bottomScale_.automaticMinimum || bottomScale_.automaticMaximum) return;
-  setAxisLimits(ChartAxisId::Bottom, minimum, maximum);
-}
-
-// ---- reading points off the chart ----
-
-std::optional<ChartPointHit> LineChart::nearestPoint(QPoint widgetPos) {
-  std::vector<HitSeries> drawn;
-  for (std::size_t i = 0; i < series_.size(); ++i) {
-    SeriesPlottable* s = series_[i];
-    if (!s->isListedInLegend() || s->transparency() >= 100 || s->points().empty()) continue;
-    s->points().prepare();
-    drawn.push_back({static_cast<int>(i), s->style(), &s->points()});
-  }
-  return pointAt(drawn, *xAxis, *yAxis, widgetPos);
-}
-
-std::optional<QPointF> LineChart::axisCoordinatesAt(QPoint widgetPos) const {
-  if (!xAxis->axisRect()->rect().contains(widgetPos)) return std::nullopt;
-  return QPointF(xAxis->pixelToCoord(widgetPos.x()), yAxis->pixelToCoord(widgetPos.y()));
-}
-
-void LineChart::showMarker(double x, double y) {
-  marker_->show(x, y);
-}
-
-void LineChart::hideMarker() {
-  marker_->hide();
-}
-
-bool LineChart::isMarkerShown() const {
-  return marker_->isShown();
 }
 
 }  // namespace nelvo

@@ -44,7 +44,10 @@ class AxisCaption;
 //    (zoomed()); released to the left: undo zoom (zoomUndone()); only while zoom is allowed;
 //  - right drag: scrolls both axes (scrolled() after every move that changed the limits);
 //  - wheel: shifts the left axis by 3 % of its span per notch (no signal);
-//  - any button on a legend item: legendItemPressed(item), never a zoom or scroll.
+//  - any button on a legend item: legendItemPressed(item), never a zoom or scroll;
+//  - mouse moves and left clicks for a hover readout: pointerMoved(), pointerLeft(),
+//    plotClicked(); nearestPoint() and axisCoordinatesAt() read the chart at a position.
+// scrollBottomAxis() and zoomBottomAxis() are the keyboard twins of the scroll and zoom drags.
 // Automatic axis limits are recomputed at every replot and every renderImage() from all series,
 // listed in the legend or not, transparent or not.
 // Tick labels are written as "0.###" in QLocale() and then passed through the label hook.
@@ -247,8 +250,8 @@ class LineChart : public QCustomPlot, private GestureHost {
   void prepareForDraw();
   void applyAutomaticScaling();
   void applyAutomaticScaling(ChartAxisId id, QCPRange dataRange, bool found);
-  // The automatic logarithmic range for the data's extrema (minimum 0 when sticks are plotted).
-  QCPRange logarithmicRange(QCPRange data, bool found);
+  // The smallest value above 0 of all series; +infinity when none has one.
+  double weakestPositiveValue();
   void updateLayoutElements();
   void rebuildLegend();
   void saveScalesOnce() override;
