@@ -1,7 +1,7 @@
 // The plot button's whole path on a 10-million-line file (scan, filling the
 // series, one render of the chart at 696 x 441) next to a plain block read of
-// the same file (target <= 6x), and the peak memory per plotted line above the
-// empty chart (target <= 32 bytes).
+// the same file (target <= 2x at 10 million lines, <= 2.5x at 46 million), and
+// the peak memory per plotted line above the empty chart (target <= 17 bytes).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -46,7 +46,10 @@ void BM_PlotAllLines(benchmark::State& state) {
   const MoleculeSelection all{true, true, true};
   plot.applyViewState(refreshViewState({all, PlotQuantity::Intensities, false, 0}));
   const ScanRequest request{0.0, 1e9, ScanQuantity::Intensities, all, kIntensityFactor};
-  const double emptyChart = statusBytes("VmRSS");
+  // Taken once: later runs find the chunks the earlier ones released kept for reuse, which
+  // count as the chart's.
+  static const double emptyChart = statusBytes("VmRSS");
+  static const double emptyChartAnonymous = statusBytes("RssAnon");
 
   std::int64_t lines = 0;
   for (auto _ : state) {
@@ -56,6 +59,10 @@ void BM_PlotAllLines(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(lines);
   state.counters["peak_bytes_per_line"] =
       (statusBytes("VmHWM") - emptyChart) / static_cast<double>(lines);
+  // The process's own memory once the chart is drawn, without the file's pages the scan had
+  // mapped at its peak.
+  state.counters["anon_bytes_per_line"] =
+      (statusBytes("RssAnon") - emptyChartAnonymous) / static_cast<double>(lines);
 }
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -147,8 +147,8 @@ void PointPixelRanks::addRowsHit(const PointStore& store, std::int64_t begin, st
     }
   };
   // On a monotonic value scale, points whose value range spans only rows already hit add nothing;
-  // the store's pyramid tells that range for 16 points at a time without reading them.
-  constexpr std::int64_t kSkipSpan = 16;
+  // the store's pyramid tells that range for a block of its lowest level without reading them.
+  constexpr std::int64_t kSkipSpan = RangeExtremaPyramid::kFanOut;
   auto addsNothing = [&](std::int64_t from, std::int64_t to) {
     const ValueExtrema extrema = store.yExtrema(from, to);
     const double low = values.offset(extrema.minimum);

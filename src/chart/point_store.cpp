@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <type_traits>
 #include <utility>
+
+#include "chart/chunk_memory.h"
 
 namespace nelvo {
 namespace {
@@ -26,7 +29,7 @@ class ChunkIterator {
   using reference = ChartPoint&;
 
   ChunkIterator() = default;
-  ChunkIterator(const std::vector<std::unique_ptr<ChartPoint[]>>* chunks, std::int64_t index)
+  ChunkIterator(const std::vector<PointChunk>* chunks, std::int64_t index)
       : chunks_(chunks), index_(index) {}
 
   reference operator*() const { return (*this)[0]; }
@@ -56,7 +59,7 @@ class ChunkIterator {
   }
 
  private:
-  const std::vector<std::unique_ptr<ChartPoint[]>>* chunks_ = nullptr;
+  const std::vector<PointChunk>* chunks_ = nullptr;
   std::int64_t index_ = 0;
 };
 
@@ -76,15 +79,25 @@ void PointStore::resetExtrema() {
   maxY_ = -kInfinity;
 }
 
+static_assert(PointStore::kChunkSize * sizeof(ChartPoint) == kChunkBytes);
+static_assert(std::is_trivially_default_constructible_v<ChartPoint>);
+
+void PointChunkRelease::operator()(ChartPoint* chunk) const noexcept {
+  releaseChunk(chunk);
+}
+
 void PointStore::addChunk() {
-  // Default-initialised: the memory is only touched as points are written.
-  chunks_.push_back(std::unique_ptr<ChartPoint[]>(new ChartPoint[kChunkSize]));
+  // A store that outgrows its first chunk is likely to grow much more: later chunks are taken
+  // whole at once.
+  const bool eager = !chunks_.empty();
+  chunks_.push_back(PointChunk(static_cast<ChartPoint*>(allocateChunk(eager))));
 }
 
 void PointStore::clear() {
   chunks_.clear();
   chunks_.shrink_to_fit();
   size_ = 0;
+  trimmedAt_ = 0;
   sorted_ = true;
   resetExtrema();
   generation_ = newGeneration();
@@ -102,6 +115,7 @@ void PointStore::swap(PointStore& other) noexcept {
   swap(minY_, other.minY_);
   swap(maxY_, other.maxY_);
   swap(generation_, other.generation_);
+  swap(trimmedAt_, other.trimmedAt_);
   swap(pyramid_, other.pyramid_);
 }
 
@@ -115,6 +129,12 @@ void PointStore::sortByX() {
 }
 
 void PointStore::prepare() {
+  if (size_ != trimmedAt_ && !chunks_.empty()) {
+    const std::int64_t inLastChunk =
+        size_ - static_cast<std::int64_t>(chunks_.size() - 1) * kChunkSize;
+    trimChunk(chunks_.back().get(), static_cast<std::size_t>(inLastChunk) * sizeof(ChartPoint));
+    trimmedAt_ = size_;
+  }
   if (!sorted_) sortByX();
   pyramid_.update(*this);
 }

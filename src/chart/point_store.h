@@ -16,14 +16,21 @@ struct ChartPoint {
   double y;
 };
 
+// One chunk of a PointStore, handed back to the system when dropped.
+struct PointChunkRelease {
+  void operator()(ChartPoint* chunk) const noexcept;
+};
+using PointChunk = std::unique_ptr<ChartPoint[], PointChunkRelease>;
+
 // The points of one chart series, kept in ascending x for drawing. Points live in fixed chunks of
-// 64 Ki points, so appending is O(1) without reallocating or copying what is stored (16 bytes a
-// point plus the pyramid's 1). Points appended out of x order are sorted, stably, by prepare().
+// 128 Ki points (2 MiB, see chunk_memory.h), so appending is O(1) without reallocating or copying
+// what is stored and without a page fault per page (16 bytes a point plus the pyramid's half).
+// Points appended out of x order are sorted, stably, by prepare().
 // A store is used by one thread at a time; it may be filled and prepared on one thread and then
 // handed to another (swap()).
 class PointStore {
  public:
-  static constexpr int kChunkBits = 16;
+  static constexpr int kChunkBits = 17;
   static constexpr std::int64_t kChunkSize = std::int64_t{1} << kChunkBits;
 
   PointStore();
@@ -44,7 +51,7 @@ class PointStore {
     if (y < minY_) minY_ = y;
     if (y > maxY_) maxY_ = y;
   }
-  // Removes every point and releases the memory.
+  // Removes every point and releases the memory (to the pool of chunk_memory.h).
   void clear();
   // Exchanges the contents of two stores, pyramids included, in O(1).
   void swap(PointStore& other) noexcept;
@@ -66,7 +73,8 @@ class PointStore {
   double maxY() const { return maxY_; }
 
   // Sorts the points by x if some came out of order and brings the pyramid up to date; call
-  // before lowerBound() and yExtrema().
+  // before lowerBound() and yExtrema(). Hands the unwritten pages of the last chunk back to the
+  // system first, so the pyramid takes their room.
   void prepare();
   bool isSorted() const { return sorted_; }
   // The first index whose x is not below x (size() if none); needs prepared points.
@@ -88,12 +96,13 @@ class PointStore {
   void sortByX();
   void resetExtrema();
 
-  std::vector<std::unique_ptr<ChartPoint[]>> chunks_;
+  std::vector<PointChunk> chunks_;
   std::int64_t size_ = 0;
   bool sorted_ = true;
   double lastX_;
   double minX_, maxX_, minY_, maxY_;
   std::uint64_t generation_;
+  std::int64_t trimmedAt_ = 0;  // size() when the last chunk was last trimmed
   RangeExtremaPyramid pyramid_;
 };
 

@@ -25,11 +25,11 @@ struct ValueExtrema {
 };
 
 // Levels of detail over the y values of a PointStore: level k holds the extrema of blocks of
-// 16^(k+1) consecutive points. A query over any index range reads at most 30 entries per level,
-// so it costs O(log n) whatever the range's length. Memory: about 1 byte per point.
+// 32^(k+1) consecutive points. A query over any index range reads at most 62 entries per level,
+// so it costs O(log n) whatever the range's length. Memory: about half a byte per point.
 class RangeExtremaPyramid {
  public:
-  static constexpr int kFanOutBits = 4;
+  static constexpr int kFanOutBits = 5;
   static constexpr std::int64_t kFanOut = std::int64_t{1} << kFanOutBits;
 
   // Brings the levels up to date with the store's points. Points appended since the last update
@@ -39,11 +39,6 @@ class RangeExtremaPyramid {
   // with; the range is clipped to the points covered. Empty for an empty range.
   ValueExtrema query(const PointStore& store, std::int64_t begin, std::int64_t end) const;
   void clear();
-  // The store the pyramid was updated with changed its generation without
-  // changing its points (a swap of stores): follow it instead of rebuilding.
-  void renumber(std::uint64_t from, std::uint64_t to) {
-    if (generation_ == from) generation_ = to;
-  }
   std::int64_t memoryBytes() const;
 
  private:

@@ -1,0 +1,97 @@
+#include "chart/chunk_memory.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace nelvo {
+namespace {
+
+// Released chunks waiting for reuse.
+class ChunkPool {
+ public:
+  void* take() {
+    std::lock_guard lock(mutex_);
+    if (chunks_.empty()) return nullptr;
+    void* chunk = chunks_.back();
+    chunks_.pop_back();
+    return chunk;
+  }
+  // False when the pool is full; the caller keeps the chunk then.
+  bool keep(void* chunk) {
+    std::lock_guard lock(mutex_);
+    if ((chunks_.size() + 1) * kChunkBytes > kChunkPoolBytes) return false;
+    chunks_.push_back(chunk);
+    return true;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<void*> chunks_;
+};
+
+ChunkPool& pool() {
+  static ChunkPool* const instance = new ChunkPool;  // never destroyed: used until the end
+  return *instance;
+}
+
+// A fresh chunk, aligned to its size as huge pages need: over-allocated by one chunk, the ends
+// cut off.
+void* mapChunk() {
+  const std::size_t span = 2 * kChunkBytes;
+  void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) throw std::bad_alloc();
+  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + kChunkBytes - 1) & ~(std::uintptr_t{kChunkBytes} - 1);
+  if (aligned > start) munmap(raw, aligned - start);
+  const std::uintptr_t end = start + span;
+  if (end > aligned + kChunkBytes)
+    munmap(reinterpret_cast<void*>(aligned + kChunkBytes), end - aligned - kChunkBytes);
+  void* chunk = reinterpret_cast<void*>(aligned);
+#ifdef MADV_HUGEPAGE
+  madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
+#endif
+  return chunk;
+}
+
+}  // namespace
+
+void* allocateChunk(bool eager) {
+  void* chunk = pool().take();
+  if (!chunk) chunk = mapChunk();
+#ifdef MADV_POPULATE_WRITE
+  // Brings in at once the pages not yet in memory (of a fresh chunk, or taken back by the system
+  // from a pooled one): one huge page, or all the small pages in one call. Failing (an older
+  // system) leaves them to fault as they are written.
+  if (eager) madvise(chunk, kChunkBytes, MADV_POPULATE_WRITE);
+#endif
+  return chunk;
+}
+
+void trimChunk(void* chunk, std::size_t usedBytes) noexcept {
+  static const std::size_t pageBytes = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t keep = (usedBytes + pageBytes - 1) / pageBytes * pageBytes;
+  if (keep < kChunkBytes)
+    madvise(static_cast<char*>(chunk) + keep, kChunkBytes - keep, MADV_DONTNEED);
+}
+
+void releaseChunk(void* chunk) noexcept {
+  if (!chunk) return;
+#ifdef MADV_FREE
+  // Before the chunk is in the pool, where another thread may take it and write to it.
+  madvise(chunk, kChunkBytes, MADV_FREE);
+#endif
+  bool kept = false;
+  try {
+    kept = pool().keep(chunk);
+  } catch (...) {
+    // No room to note it: unmapped below.
+  }
+  if (!kept) munmap(chunk, kChunkBytes);
+}
+
+}  // namespace nelvo
