@@ -63,8 +63,6 @@ TForm1::TForm1(UserPrompts& prompts, std::optional<std::string> lineListFile, QW
   ActionList1->setInterval(100);
   connectHandlers();
   createShortcuts();
-  Chart1->setMouseTracking(true);
-  Chart1->installEventFilter(this);
   setAcceptDrops(true);
 
   FormCreate();
@@ -104,6 +102,9 @@ void TForm1::connectHandlers() {
           [this] { runGuarded(prompts_, [this] { Chart1Scroll(); }); });
   connect(Chart1, &LineChart::zoomUndone, this,
           [this] { runGuarded(prompts_, [this] { Chart1UndoZoom(); }); });
+  connect(Chart1, &LineChart::pointerMoved, this, &TForm1::Chart1MouseMove);
+  connect(Chart1, &LineChart::pointerLeft, this, &TForm1::Chart1MouseLeave);
+  connect(Chart1, &LineChart::plotClicked, this, &TForm1::Chart1LineClick);
   connect(Chart1, &LineChart::legendItemPressed, this,
           [this](int item) { runGuarded(prompts_, [this, item] { Chart1ClickLegend(item); }); });
 }
@@ -208,6 +209,8 @@ void TForm1::ActionPlotSticksExecute() {
       quantity == PlotQuantity::Intensities ? ScanQuantity::Intensities : ScanQuantity::Energies;
   const ScanRequest request = scanRequest(nu10, nu20, scanned);
   plot_->beginPlot();
+  Chart1->hideMarker();
+  Status->setReadout(QString());
   std::int64_t n = 0;
   {
     // The scan runs on a worker while the window repaints and answers.

@@ -79,7 +79,7 @@ class TForm1 : public QWidget, public ViewerState {
   void Chart1MouseMove(QPoint position);
   void Chart1MouseLeave();
   // A click on a line copies its description to the clipboard.
-  void Chart1LineClick();
+  void Chart1LineClick(QPoint position);
   void SpeedButton2Click();
 
   // The molecules' check boxes, chart series indices and colours, by molecule
@@ -125,7 +125,6 @@ class TForm1 : public QWidget, public ViewerState {
   QTimer* ActionList1 = nullptr;        // drives ActionList1Update every 100 ms between events
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -165,8 +164,6 @@ class TForm1 : public QWidget, public ViewerState {
   std::int64_t linesBelowClassicEdge_ = 0;  // lines of the last plot below 1E-25 cm/molecule
   PlotScan* activeScan_ = nullptr;          // the plot's scan while it runs
   QString hoveredLine_;                     // the description of the line under the mouse, if any
-  QPoint clickStart_;
-  bool clickOnLine_ = false;
 };
 
 }  // namespace nelvo

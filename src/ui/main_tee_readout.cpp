@@ -2,7 +2,6 @@
 // the bottom bar's middle from the line's own record, copied by a click.
 #include <QApplication>
 #include <QClipboard>
-#include <QMouseEvent>
 
 #include "linelist/line_lookup.h"
 #include "main_tee.h"
@@ -71,40 +70,9 @@ void TForm1::Chart1MouseLeave() {
   Status->setReadout(QString());
 }
 
-void TForm1::Chart1LineClick() {
+void TForm1::Chart1LineClick(QPoint position) {
+  Chart1MouseMove(position);
   if (!hoveredLine_.isEmpty()) QApplication::clipboard()->setText(hoveredLine_);
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Chart1) {
-    switch (event->type()) {
-      case QEvent::MouseMove:
-        Chart1MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
-        break;
-      case QEvent::Leave:
-        Chart1MouseLeave();
-        break;
-      case QEvent::MouseButtonPress: {
-        const auto* press = static_cast<QMouseEvent*>(event);
-        clickStart_ = press->position().toPoint();
-        clickOnLine_ = press->button() == Qt::LeftButton && !hoveredLine_.isEmpty() &&
-                       Chart1->legendItemAt(clickStart_) < 0;
-        break;
-      }
-      case QEvent::MouseButtonRelease: {
-        // A click, not a drag: the mouse came back up where it went down.
-        const QPoint moved = static_cast<QMouseEvent*>(event)->position().toPoint() - clickStart_;
-        if (clickOnLine_ && moved.manhattanLength() <= QApplication::startDragDistance()) {
-          Chart1LineClick();
-        }
-        clickOnLine_ = false;
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace nelvo
