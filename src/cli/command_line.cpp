@@ -130,7 +130,8 @@ Invocation parseInvocation(const std::vector<std::string>& arguments) {
                       "cm-1) or all (every field of the line)");
   lines.flag("--count", "print only the number of lines");
 
-  CommandWords convert(tool, "convert", "make a reduced line list of a full-width text line list");
+  CommandWords convert(tool, "convert",
+                       "make a reduced line list of a full-width or 160-column text line list");
   convert.positional("SOURCE", "the text line list");
   convert.positional("OUTPUT", "the reduced line list to write (default: SOURCE.reduced)", false);
   convert.value("--form", "FORM", "the source's form: full (129 columns or more) or 160")
