@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "chart/chunk_memory.h"
 #include "chart/line_chart.h"
 
 namespace nelvo {
@@ -50,7 +51,9 @@ FilledChart& chartWith(std::int64_t points, SeriesStyle style) {
   static FilledChart filled;
   if (filled.points == points && filled.style == style) return filled;
   filled = FilledChart{};
-  malloc_trim(0);  // hand the previous chart's memory back, so it is not counted as reused
+  // Hand the previous chart's memory back, so it is not counted as reused.
+  releasePooledChunks();
+  malloc_trim(0);
   const double before = statusBytes("VmRSS");
   resetPeakMemory();
   auto chart = std::make_unique<LineChart>();

@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace nelvo {
@@ -19,6 +20,10 @@ class ChunkPool {
     void* chunk = chunks_.back();
     chunks_.pop_back();
     return chunk;
+  }
+  std::vector<void*> takeAll() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(chunks_, {});
   }
   // False when the pool is full; the caller keeps the chunk then.
   bool keep(void* chunk) {
@@ -79,6 +84,14 @@ void releaseChunk(void* chunk) noexcept {
     // No room to note it: unmapped below.
   }
   if (!kept) munmap(chunk, kChunkBytes);
+}
+
+void releasePooledChunks() noexcept {
+  try {
+    for (void* chunk : pool().takeAll()) munmap(chunk, kChunkBytes);
+  } catch (...) {
+    // Nothing was taken out of the pool.
+  }
 }
 
 }  // namespace nelvo

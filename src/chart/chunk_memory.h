@@ -25,5 +25,7 @@ void* allocateChunk(bool eager);
 void trimChunk(void* chunk, std::size_t usedBytes) noexcept;
 // Gives a chunk from allocateChunk() back; null is ignored.
 void releaseChunk(void* chunk) noexcept;
+// Unmaps the chunks kept for reuse.
+void releasePooledChunks() noexcept;
 
 }  // namespace nelvo
