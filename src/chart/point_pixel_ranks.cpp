@@ -293,9 +293,4 @@ bool PointPixelRanks::rankEachPoint(const PointStore& store, std::int64_t begin,
   return hits > 0;
 }
 
-std::int64_t PointPixelRanks::memoryBytes() const {
-  return static_cast<std::int64_t>(blockRows_.capacity() * sizeof(std::uint64_t) +
-                                   blockKnown_.capacity() / 8);
-}
-
 }  // namespace nelvo
