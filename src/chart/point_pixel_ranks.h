@@ -56,12 +56,14 @@ class PointPixelRanks {
                   int height, std::uint64_t* rows);
   void followStore(const PointStore& store, const AxisPixels& values);
 
-  // The rows hit by each complete block of points, words_ words per block, for blockMapping_.
+  // The rows hit by each complete block of points, words_ words per block, for blockMapping_; a
+  // block's rows are known when its epoch is epoch_.
   std::optional<AxisPixels> blockMapping_;
   std::uint64_t blockGeneration_ = 0;
   std::size_t words_ = 0;
+  std::uint32_t epoch_ = 0;
   std::vector<std::uint64_t> blockRows_;
-  std::vector<bool> blockKnown_;
+  std::vector<std::uint32_t> blockEpoch_;
   // Scratch of one ranking.
   std::vector<ColumnPoints> columns_;
   std::vector<std::uint64_t> columnRows_;  // words_ words per column, one empty column beyond
