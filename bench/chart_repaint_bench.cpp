@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "chart/chunk_memory.h"
 #include "chart/line_chart.h"
 #include "qt_bench_main.h"
 
@@ -53,7 +54,9 @@ FilledChart& chartWith(std::int64_t points, SeriesStyle style) {
   static FilledChart filled;
   if (filled.points == points && filled.style == style) return filled;
   filled = FilledChart{};
-  malloc_trim(0);  // hand the previous chart's memory back, so it is not counted as reused
+  // Hand the previous chart's memory back, so it is not counted as reused.
+  releasePooledChunks();
+  malloc_trim(0);
   const double before = statusBytes("VmRSS");
   resetPeakMemory();
   auto chart = std::make_unique<LineChart>();
@@ -79,14 +82,13 @@ FilledChart& chartWith(std::int64_t points, SeriesStyle style) {
   return filled;
 }
 
-// Alternately left and right by a few pixels' worth of the bottom axis, as a right drag does.
-void scrollStep(LineChart& chart, int step) {
-  const double span =
-      chart.axisMaximum(ChartAxisId::Bottom) - chart.axisMinimum(ChartAxisId::Bottom);
-  const int width = chart.xAxis->axisRect()->width();
-  const double shift = (step % 2 ? -1 : 1) * span * kScrollPixels / width;
-  chart.setAxisLimits(ChartAxisId::Bottom, chart.axisMinimum(ChartAxisId::Bottom) + shift,
-                      chart.axisMaximum(ChartAxisId::Bottom) + shift);
+// Alternately forth and back by a few pixels' worth of an axis, as a right drag does.
+void scrollStep(LineChart& chart, ChartAxisId axis, int step) {
+  const double span = chart.axisMaximum(axis) - chart.axisMinimum(axis);
+  const QRect area = chart.xAxis->axisRect()->rect();
+  const int pixels = axis == ChartAxisId::Bottom ? area.width() : area.height();
+  const double shift = (step % 2 ? -1 : 1) * span * kScrollPixels / pixels;
+  chart.setAxisLimits(axis, chart.axisMinimum(axis) + shift, chart.axisMaximum(axis) + shift);
 }
 
 void BM_ScrollRepaint(benchmark::State& state) {
@@ -96,7 +98,7 @@ void BM_ScrollRepaint(benchmark::State& state) {
   const bool render = state.range(1) != 0;
   int step = 0;
   for (auto _ : state) {
-    scrollStep(chart, step++);
+    scrollStep(chart, ChartAxisId::Bottom, step++);
     if (render)
       benchmark::DoNotOptimize(chart.renderImage());
     else
@@ -162,6 +164,29 @@ BENCHMARK(BM_NearestPoint)
     ->ArgNames({"points", "points_style"})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.5);
+
+// A right drag that moves both axes: each repaint of the points meets a new value axis, so the
+// rows of every block of points in view are found again, O(points in view).
+void BM_ScrollBothAxesRepaint(benchmark::State& state) {
+  FilledChart& filled = chartWith(state.range(0), SeriesStyle::Points);
+  LineChart& chart = *filled.chart;
+  int step = 0;
+  for (auto _ : state) {
+    scrollStep(chart, ChartAxisId::Bottom, step);
+    scrollStep(chart, ChartAxisId::Left, step++);
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+  }
+  state.SetLabel("points replot");
+  state.counters["points"] = static_cast<double>(filled.points);
+}
+
+BENCHMARK(BM_ScrollBothAxesRepaint)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Arg(46'000'000)
+    ->ArgName("points")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 }  // namespace
 }  // namespace nelvo

@@ -46,6 +46,7 @@ void BM_PlotAllLines(benchmark::State& state) {
   const MoleculeSelection all{true, true, true};
   plot.applyViewState(refreshViewState({all, PlotQuantity::Intensities, false, 0}));
   const ScanRequest request{0.0, 1e9, ScanQuantity::Intensities, all, kIntensityFactor};
+  chart.renderImage();  // the empty chart's drawing buffers are no memory per line
   // Taken once: later runs find the chunks the earlier ones released kept for reuse, which
   // count as the chart's.
   static const double emptyChart = statusBytes("VmRSS");

@@ -3,9 +3,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace nelvo {
@@ -20,6 +20,10 @@ class ChunkPool {
     void* chunk = chunks_.back();
     chunks_.pop_back();
     return chunk;
+  }
+  std::vector<void*> takeAll() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(chunks_, {});
   }
   // False when the pool is full; the caller keeps the chunk then.
   bool keep(void* chunk) {
@@ -39,22 +43,10 @@ ChunkPool& pool() {
   return *instance;
 }
 
-// A fresh chunk, aligned to its size as huge pages need: over-allocated by one chunk, the ends
-// cut off.
 void* mapChunk() {
-  const std::size_t span = 2 * kChunkBytes;
-  void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) throw std::bad_alloc();
-  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(raw);
-  const std::uintptr_t aligned = (start + kChunkBytes - 1) & ~(std::uintptr_t{kChunkBytes} - 1);
-  if (aligned > start) munmap(raw, aligned - start);
-  const std::uintptr_t end = start + span;
-  if (end > aligned + kChunkBytes)
-    munmap(reinterpret_cast<void*>(aligned + kChunkBytes), end - aligned - kChunkBytes);
-  void* chunk = reinterpret_cast<void*>(aligned);
-#ifdef MADV_HUGEPAGE
-  madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
-#endif
+  void* chunk =
+      mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (chunk == MAP_FAILED) throw std::bad_alloc();
   return chunk;
 }
 
@@ -64,9 +56,9 @@ void* allocateChunk(bool eager) {
   void* chunk = pool().take();
   if (!chunk) chunk = mapChunk();
 #ifdef MADV_POPULATE_WRITE
-  // Brings in at once the pages not yet in memory (of a fresh chunk, or taken back by the system
-  // from a pooled one): one huge page, or all the small pages in one call. Failing (an older
-  // system) leaves them to fault as they are written.
+  // Brings in at once, in one call, the pages not yet in memory (of a fresh chunk, or taken back
+  // by the system from a pooled one). Failing (an older system) leaves them to fault as they are
+  // written.
   if (eager) madvise(chunk, kChunkBytes, MADV_POPULATE_WRITE);
 #endif
   return chunk;
@@ -92,6 +84,14 @@ void releaseChunk(void* chunk) noexcept {
     // No room to note it: unmapped below.
   }
   if (!kept) munmap(chunk, kChunkBytes);
+}
+
+void releasePooledChunks() noexcept {
+  try {
+    for (void* chunk : pool().takeAll()) munmap(chunk, kChunkBytes);
+  } catch (...) {
+    // Nothing was taken out of the pool.
+  }
 }
 
 }  // namespace nelvo

@@ -5,8 +5,9 @@
 namespace nelvo {
 
 // Memory for the fixed-size chunks of growing stores, taken straight from the system so that it
-// arrives without a page fault per 4 KiB page: a chunk of kChunkBytes is aligned to a huge page
-// and asks for huge pages; where the system gives none, its pages are faulted in by one call.
+// arrives without a page fault per 4 KiB page: the pages of a chunk of kChunkBytes are faulted in
+// by one call. (Huge pages were tried: on virtual machines they tend to come from memory the host
+// has yet to provide, and cost more than they save.)
 //
 // Released chunks, up to kChunkPoolBytes of them, are kept for the next stores rather than
 // unmapped, as a cleared chart is usually filled again at once: reusing them saves clearing and
@@ -24,5 +25,7 @@ void* allocateChunk(bool eager);
 void trimChunk(void* chunk, std::size_t usedBytes) noexcept;
 // Gives a chunk from allocateChunk() back; null is ignored.
 void releaseChunk(void* chunk) noexcept;
+// Unmaps the chunks kept for reuse.
+void releasePooledChunks() noexcept;
 
 }  // namespace nelvo

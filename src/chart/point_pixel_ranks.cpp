@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <span>
+#include <utility>
 
 namespace nelvo {
 namespace {
@@ -121,18 +122,23 @@ bool PointPixelRanks::rank(const PointStore& store, const AxisPixels& keys,
 }
 
 void PointPixelRanks::followStore(const PointStore& store, const AxisPixels& values) {
+  const std::size_t words = static_cast<std::size_t>(values.pixels() + 63) / 64;
   if (!blockMapping_ || !blockMapping_->sameMapping(values) ||
-      blockGeneration_ != store.generation()) {
+      blockGeneration_ != store.generation() || words != words_) {
+    // The rows found before stand for other pixels now: a new epoch forgets them all in O(1).
     blockMapping_ = values;
     blockGeneration_ = store.generation();
-    words_ = static_cast<std::size_t>(values.pixels() + 63) / 64;
-    blockRows_.clear();
-    blockKnown_.clear();
+    if (words != words_) blockRows_.clear();
+    words_ = words;
+    if (++epoch_ == 0) {
+      std::fill(blockEpoch_.begin(), blockEpoch_.end(), 0);
+      epoch_ = 1;
+    }
   }
   // Appending completes blocks but changes none that was complete.
   const std::size_t blocks = static_cast<std::size_t>(store.size() >> kBlockBits);
-  blockKnown_.resize(blocks, false);
-  blockRows_.resize(blocks * words_, 0);
+  blockEpoch_.resize(blocks, 0);
+  blockRows_.resize(blocks * words_);
 }
 
 template <typename ValueScale>
@@ -149,14 +155,19 @@ void PointPixelRanks::addRowsHit(const PointStore& store, std::int64_t begin, st
   // On a monotonic value scale, points whose value range spans only rows already hit add nothing;
   // the store's pyramid tells that range for a block of its lowest level without reading them.
   constexpr std::int64_t kSkipSpan = RangeExtremaPyramid::kFanOut;
-  auto addsNothing = [&](std::int64_t from, std::int64_t to) {
+  // The rows (first <= last) the values of points [from, to) can fall in; first > last if none.
+  auto rowSpan = [&](std::int64_t from, std::int64_t to) -> std::pair<int, int> {
     const ValueExtrema extrema = store.yExtrema(from, to);
     const double low = values.offset(extrema.minimum);
     const double high = values.offset(extrema.maximum);
     const double top = static_cast<double>(height);
-    return high < 0.0 || low > top ||
-           hasAllRows(rows, height - 1 - pixelOf(std::min(high, top), height),
-                      height - 1 - pixelOf(std::max(low, 0.0), height));
+    if (high < 0.0 || low > top) return {1, 0};
+    return {height - 1 - pixelOf(std::min(high, top), height),
+            height - 1 - pixelOf(std::max(low, 0.0), height)};
+  };
+  auto addsNothing = [&](std::int64_t from, std::int64_t to) {
+    const auto [first, last] = rowSpan(from, to);
+    return first > last || hasAllRows(rows, first, last);
   };
   auto addNewRows = [&](std::int64_t from, std::int64_t to) {
     if constexpr (!ValueScale::kMonotonic) return addPoints(from, to, rows);
@@ -170,15 +181,27 @@ void PointPixelRanks::addRowsHit(const PointStore& store, std::int64_t begin, st
   const std::int64_t firstBlock = (begin + kBlockSize - 1) >> kBlockBits;
   const std::int64_t endBlock = end >> kBlockBits;
   if (firstBlock >= endBlock) return addPoints(begin, end, rows);
-  for (std::int64_t block = firstBlock; block < endBlock; ++block) {
+  // Once every row the column's values can reach is hit, the rest of its points add nothing, so
+  // the rows of the blocks after that are neither needed nor found.
+  const auto [columnFirst, columnLast] =
+      ValueScale::kMonotonic ? rowSpan(begin, end) : std::pair<int, int>{0, height - 1};
+  auto complete = [&] {
+    return ValueScale::kMonotonic &&
+           (columnFirst > columnLast || hasAllRows(rows, columnFirst, columnLast));
+  };
+  for (std::int64_t block = firstBlock; block < endBlock && !complete(); ++block) {
     const std::size_t b = static_cast<std::size_t>(block);
     std::uint64_t* blockRows = blockRows_.data() + b * words_;
-    if (!blockKnown_[b]) {
+    if (blockEpoch_[b] != epoch_) {
+      if constexpr (ValueScale::kMonotonic)
+        if (addsNothing(block << kBlockBits, (block + 1) << kBlockBits)) continue;
+      std::fill(blockRows, blockRows + words_, 0);
       addPoints(block << kBlockBits, (block + 1) << kBlockBits, blockRows);
-      blockKnown_[b] = true;
+      blockEpoch_[b] = epoch_;
     }
     for (std::size_t w = 0; w < words_; ++w) rows[w] |= blockRows[w];
   }
+  if (complete()) return;
   addNewRows(begin, firstBlock << kBlockBits);
   addNewRows(endBlock << kBlockBits, end);
 }
@@ -291,11 +314,6 @@ bool PointPixelRanks::rankEachPoint(const PointStore& store, std::int64_t begin,
     }
   }
   return hits > 0;
-}
-
-std::int64_t PointPixelRanks::memoryBytes() const {
-  return static_cast<std::int64_t>(blockRows_.capacity() * sizeof(std::uint64_t) +
-                                   blockKnown_.capacity() / 8);
 }
 
 }  // namespace nelvo

@@ -16,11 +16,13 @@ namespace nelvo {
 // The cost depends on the pixels rather than the points: points come in ascending x, so the
 // points of a pixel column are one index range, found by a search; the rows each complete block
 // of 256 points hits are kept for the value axis's mapping, so a column's rows come from its
-// blocks, and only the points of the partial blocks at its ends are read again. The order of the
-// first hits inside a column is looked up only where a square can show it: in the rows that the
-// next column leaves free over a whole square's height. Redrawing after a change of the key axis
-// alone thus costs O(pixels + 256 points per column); after a change of the value axis, the size or
-// the points, the blocks in view are read once more.
+// blocks, and of the partial blocks at its ends only the points whose value range (from the
+// store's pyramid) spans a row not yet hit are read. The order of the first hits inside a column
+// is looked up only where a square can show it: in the rows that the next column leaves free over
+// a whole square's height. Redrawing after a change of the key axis alone thus costs
+// O(pixels + at most 256 points per column); after a change of the value axis, the size or the
+// points, the blocks in view are read once more. On a key axis that is not linear every point in
+// range is read.
 class PointPixelRanks {
  public:
   static constexpr int kMargin = 4;
@@ -36,7 +38,6 @@ class PointPixelRanks {
   // The store must be prepared. Returns false when no pixel is hit.
   bool rank(const PointStore& store, const AxisPixels& keys, const AxisPixels& values,
             std::vector<std::uint32_t>& ranks);
-  std::int64_t memoryBytes() const;
 
  private:
   struct ColumnPoints {
@@ -55,12 +56,14 @@ class PointPixelRanks {
                   int height, std::uint64_t* rows);
   void followStore(const PointStore& store, const AxisPixels& values);
 
-  // The rows hit by each complete block of points, words_ words per block, for blockMapping_.
+  // The rows hit by each complete block of points, words_ words per block, for blockMapping_; a
+  // block's rows are known when its epoch is epoch_.
   std::optional<AxisPixels> blockMapping_;
   std::uint64_t blockGeneration_ = 0;
   std::size_t words_ = 0;
+  std::uint32_t epoch_ = 0;
   std::vector<std::uint64_t> blockRows_;
-  std::vector<bool> blockKnown_;
+  std::vector<std::uint32_t> blockEpoch_;
   // Scratch of one ranking.
   std::vector<ColumnPoints> columns_;
   std::vector<std::uint64_t> columnRows_;  // words_ words per column, one empty column beyond

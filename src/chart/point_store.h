@@ -16,7 +16,7 @@ struct ChartPoint {
   double y;
 };
 
-// One chunk of a PointStore, handed back to the system when dropped.
+// One chunk of a PointStore, given back (chunk_memory.h) when dropped.
 struct PointChunkRelease {
   void operator()(ChartPoint* chunk) const noexcept;
 };

@@ -27,8 +27,14 @@ struct ImagePixels {
 
 // The loops of paintSquares, apart so that their arrays are known not to overlap and they
 // become vector instructions; compiled twice, the wider vectors chosen at run time where the
-// processor has them.
+// processor has them (plainly under the sanitizers, where speed does not matter).
+#if defined(__SANITIZE_ADDRESS__) || !defined(__x86_64__)
+#define NELVO_VECTOR_LOOP
+#elif defined(__clang__)
+#define NELVO_VECTOR_LOOP __attribute__((target_clones("avx2", "default")))
+#else
 #define NELVO_VECTOR_LOOP __attribute__((target_clones("avx2", "default"), optimize("O3")))
+#endif
 
 // in[x] and all[x]: the maxima of rows 1..7 and 0..8 of column x of the 9 rows at `rows`.
 NELVO_VECTOR_LOOP void columnMaxima(const std::uint32_t* __restrict rows, std::size_t stride,

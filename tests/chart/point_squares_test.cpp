@@ -175,6 +175,8 @@ void PointSquaresTest::drawingMatchesStampingSquaresInOrder() {
   expectSame("scrolled sideways");
   chart.setOrigin(7, -5);  // scrolled up
   expectSame("scrolled up");
+  chart.setOrigin(3, -5);  // sideways again, some blocks' rows known for this value axis
+  expectSame("scrolled back sideways");
   // Added points, some out of x order, complete blocks begun before.
   std::vector<Point> more = scatter(chart, {points / 3 + 100, 0, columns + 20, 0, rows, 0}, rng);
   for (const Point& p : more) chart.chart().addPoint(chart.series(), p.x, p.y);

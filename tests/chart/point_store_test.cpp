@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "chart/series_fill.h"
@@ -205,6 +206,40 @@ TEST(PointStore, SwapExchangesPointsExtremaAndPyramids) {
   EXPECT_EQ(b.yExtrema(1, 3).maximum, 30);
   // Stores never share a generation, so what was drawn from one is not taken for the other's.
   EXPECT_NE(PointStore().generation(), PointStore().generation());
+}
+
+// Fills a store with points whose y tells their index and the round, preparing it between
+// batches; false if a point read back differs.
+bool fillsAndKeeps(PointStore& store, const std::vector<std::int64_t>& batchEnds, double round) {
+  std::int64_t n = 0;
+  for (std::int64_t end : batchEnds) {
+    for (; n < end; ++n) store.append(static_cast<double>(n), round * 1e9 + static_cast<double>(n));
+    store.prepare();  // hands back the unwritten pages of the last chunk
+  }
+  for (std::int64_t i = 0; i < n; ++i)
+    if (store.at(i).y != round * 1e9 + static_cast<double>(i)) return false;
+  return store.size() == n;
+}
+
+// Prepared stores take more points, and cleared ones are filled again from reused chunks, on
+// several threads at once, without losing a point.
+TEST(PointStore, KeepsPointsAcrossPreparesClearsAndThreads) {
+  const std::int64_t k = PointStore::kChunkSize;
+  // Batches ending inside a page, on a page's end, inside a later chunk, on a chunk's end.
+  const std::vector<std::int64_t> batchEnds = {1, 255, 256, 1000, k + 3, 2 * k, 2 * k + 77};
+  auto work = [&](int thread, bool& ok) {
+    PointStore store;
+    for (int round = 0; round < 4 && ok; ++round) {
+      ok = fillsAndKeeps(store, batchEnds, thread * 10 + round);
+      store.clear();
+    }
+  };
+  bool ok[2] = {true, true};
+  std::thread other(work, 1, std::ref(ok[1]));
+  work(0, ok[0]);
+  other.join();
+  EXPECT_TRUE(ok[0]);
+  EXPECT_TRUE(ok[1]);
 }
 
 TEST(SeriesFill, StoresDrawablePointsAndCountsTheOthers) {

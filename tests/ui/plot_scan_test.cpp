@@ -18,9 +18,10 @@ namespace {
 std::string manyLines(int lines, int bad = -1) {
   std::string text;
   text.reserve(static_cast<std::size_t>(lines) * 46);
-  char number[32];
   for (int i = 0; i < lines; ++i) {
-    std::snprintf(number, sizeof number, "%.2f", 1000 + i * 0.01);
+    // Hundredths written by hand: printf would follow the test's locale.
+    const std::string number =
+        std::to_string(1000 + i / 100) + "." + std::to_string(i / 10 % 10) + std::to_string(i % 10);
     text += testing::record({.wavenumber = i == bad ? "10O0.5" : number});
   }
   return text;
