@@ -26,6 +26,9 @@ constexpr std::int64_t kConvertLines = 4'000'000;
 class CountingSink : public PointSink {
  public:
   void addPoint(int, double, double y) override { checksum ^= std::bit_cast<std::uint64_t>(y); }
+  void addPoints(std::span<const ScanPoint> points) override {
+    for (const ScanPoint& point : points) addPoint(point.molecule, point.x, point.y);
+  }
   std::uint64_t checksum = 0;
 };
 

@@ -32,6 +32,8 @@ class PointStore {
  public:
   static constexpr int kChunkBits = 17;
   static constexpr std::int64_t kChunkSize = std::int64_t{1} << kChunkBits;
+  // Points ahead of the last appended whose memory append() prefetches (8 KiB).
+  static constexpr std::int64_t kPrefetchAhead = 512;
 
   PointStore();
   ~PointStore();
@@ -42,7 +44,13 @@ class PointStore {
   void append(double x, double y) {
     if (!(x - x == 0.0) || !(y - y == 0.0)) return;  // NaN or infinity
     if ((size_ & (kChunkSize - 1)) == 0) addChunk();
-    chunks_.back()[size_ & (kChunkSize - 1)] = ChartPoint{x, y};
+    ChartPoint* const slot = &chunks_.back()[size_ & (kChunkSize - 1)];
+    *slot = ChartPoint{x, y};
+    // The memory a few pages on, ready for writing when the appends get there: the
+    // processor's own prefetching stops at each page's end, and a store that waits
+    // for its line holds up the appends behind it. (A prefetch past the chunk's
+    // end is harmless.)
+    __builtin_prefetch(slot + kPrefetchAhead, 1);
     ++size_;
     if (x < lastX_) sorted_ = false;
     lastX_ = x;

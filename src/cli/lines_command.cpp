@@ -31,7 +31,13 @@ class CsvSink : public PointSink {
  public:
   explicit CsvSink(BufferedOutput& output) : output_(output) {}
 
-  void addPoint(int molecule, double x, double y) override {
+  void addPoint(int molecule, double x, double y) override { writeRow(molecule, x, y); }
+  void addPoints(std::span<const ScanPoint> points) override {
+    for (const ScanPoint& point : points) writeRow(point.molecule, point.x, point.y);
+  }
+
+ private:
+  void writeRow(int molecule, double x, double y) {
     char* out = writeShortest(x, output_.room());
     out = putMolecule(out, molecule);
     out = putNumber(out, y);
@@ -39,7 +45,6 @@ class CsvSink : public PointSink {
     output_.commit(out);
   }
 
- private:
   BufferedOutput& output_;
 };
 
@@ -54,9 +59,11 @@ void writeAllFields(BufferedOutput& output, const LineRecord& line) {
   output.commit(out);
 }
 
+// Takes the points for their count alone, which the scan returns.
 class CountingSink : public PointSink {
  public:
   void addPoint(int, double, double) override {}
+  void addPoints(std::span<const ScanPoint>) override {}
 };
 
 }  // namespace

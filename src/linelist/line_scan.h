@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "molecule.h"
@@ -21,12 +22,24 @@ struct ScanRequest {
   double scale = 1.0;          // each delivered value is multiplied by this
 };
 
+// One line a scan delivers.
+struct ScanPoint {
+  double x;      // the wavenumber
+  double y;      // the value times the request's scale
+  int molecule;  // 1..kMoleculeCount
+};
+
 // Receives the points of a scan, in file order.
 class PointSink {
  public:
   virtual ~PointSink() = default;
   // molecule is 1..kMoleculeCount; y is the value times the request's scale.
   virtual void addPoint(int molecule, double x, double y) = 0;
+  // The scan delivers its points a run at a time through here; a sink that
+  // takes many points overrides it to spare a call per point.
+  virtual void addPoints(std::span<const ScanPoint> points) {
+    for (const ScanPoint& point : points) addPoint(point.molecule, point.x, point.y);
+  }
   // Called on the same thread after each block of records the scan has passed
   // without stopping, with how many of the file's whole records it has passed so
   // far: for progress. It may throw to end the scan early (a cancel); the points

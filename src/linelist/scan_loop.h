@@ -10,22 +10,34 @@
 // each false for a shape it does not read (the general reader then decides).
 namespace nelvo::detail {
 
-template <typename FieldReaders>
-[[gnu::always_inline]] inline void scanRecordsWith(FieldReaders& readers, const char* text,
-                                                   std::int64_t count, const ScanRequest& request,
-                                                   ScanRun& run) noexcept {
-  const double lower = request.lower;
-  const double upper = request.upper;
-  const double scale = request.scale;
-  // Whether a line of molecule digit d is taken.
-  bool taken[10] = {};
-  for (int molecule = 1; molecule <= kMoleculeCount; ++molecule) {
-    taken[molecule] = request.ticked[molecule - 1];
+// A request's bounds in the form the loop tests them.
+struct ScanBounds {
+  explicit ScanBounds(const ScanRequest& request)
+      : lower(request.lower), upper(request.upper), scale(request.scale) {
+    for (int molecule = 1; molecule <= kMoleculeCount; ++molecule) {
+      taken[molecule] = request.ticked[molecule - 1];
+    }
   }
-  ScanPoint* const points = run.points.get();
-  ScanPoint* next = points;
-  run.end = RunEnd::Complete;
-  run.error = nullptr;
+
+  double lower;
+  double upper;
+  double scale;
+  bool taken[10] = {};  // whether a line of molecule digit d is taken
+};
+
+// Scans count records at text by the scan's rules, appending their points at
+// next; returns the end of the points. A record above the range or a failing
+// record ends the scan: run.end then says which (and holds the error), and the
+// records after it are not read. run.end is left alone otherwise.
+template <typename FieldReaders>
+[[gnu::always_inline]] inline ScanPoint* scanRecordsFrom(FieldReaders& readers, const char* text,
+                                                         std::int64_t count,
+                                                         const ScanRequest& request,
+                                                         const ScanBounds& bounds, ScanRun& run,
+                                                         ScanPoint* next) noexcept {
+  const double lower = bounds.lower;
+  const double upper = bounds.upper;
+  const double scale = bounds.scale;
 
   for (const char* const end = text + count * record::kLength; text != end;
        text += record::kLength) {
@@ -49,7 +61,7 @@ template <typename FieldReaders>
       if (!readMoleculeOrFail(text, general, run)) break;
       molecule = general;
     }
-    if (static_cast<unsigned>(molecule) > 9 || !taken[molecule]) continue;
+    if (static_cast<unsigned>(molecule) > 9 || !bounds.taken[molecule]) continue;
 
     double value = 0.0;
     if (!readers.value(text, value)) [[unlikely]] {
@@ -59,6 +71,19 @@ template <typename FieldReaders>
     }
     *next++ = {nu, value * scale, molecule};
   }
+  return next;
+}
+
+// Scans count records at text into run, from its start (see scanRecords).
+template <typename FieldReaders>
+[[gnu::always_inline]] inline void scanRecordsWith(FieldReaders& readers, const char* text,
+                                                   std::int64_t count, const ScanRequest& request,
+                                                   ScanRun& run) noexcept {
+  run.end = RunEnd::Complete;
+  run.error = nullptr;
+  ScanPoint* const points = run.points.get();
+  const ScanPoint* const next =
+      scanRecordsFrom(readers, text, count, request, ScanBounds(request), run, points);
   run.size = next - points;
 }
 

@@ -146,10 +146,7 @@ class BlockQueue {
 
   // Delivers run's points; false when the run ended the scan (throws its error).
   static bool deliverRun(const ScanRun& run, PointSink& sink, std::int64_t& count) {
-    for (std::int64_t i = 0; i < run.size; ++i) {
-      const ScanPoint& point = run.points[i];
-      sink.addPoint(point.molecule, point.x, point.y);
-    }
+    sink.addPoints({run.points.get(), static_cast<std::size_t>(run.size)});
     count += run.size;
     if (run.end == RunEnd::Failed) std::rethrow_exception(run.error);
     return run.end == RunEnd::Complete;

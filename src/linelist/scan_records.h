@@ -11,12 +11,6 @@
 // several threads and delivered in file order by the caller.
 namespace nelvo {
 
-struct ScanPoint {
-  double x;
-  double y;  // the value times the request's scale
-  int molecule;
-};
-
 enum class RunEnd {
   Complete,    // every record of the run was scanned
   AboveRange,  // a record above the upper bound ended the scan

@@ -118,6 +118,13 @@ bool learnScientific(const char* first, __m128i bytes, unsigned field, HalfLayou
   return true;
 }
 
+// A record's two fields as read from their layouts: each two 8-digit integers
+// (see HalfLayout).
+struct FieldDigits {
+  std::uint64_t wavenumber;
+  std::uint64_t value;
+};
+
 // Reads the wavenumber and the request's value of each record together; keeps
 // the layouts last learnt, so one object serves one run on one thread.
 template <ScanQuantity kQuantity>
@@ -139,46 +146,76 @@ class PairedFieldReaders {
     combineLayouts();
   }
 
+  // Both fields' digits of a record in the layouts last learnt: false, with
+  // nothing set, when either field has another layout.
+  [[gnu::always_inline]] bool knownLayoutDigits(const char* record,
+                                                FieldDigits& digits) const noexcept {
+    const __m256i values = _mm256_sub_epi8(loadPair(record), offset_);
+    if (fitsOf(values) != 0xFFFFFFFFu) return false;
+    digits = digitsOf(values);
+    return true;
+  }
+
+  // The wavenumber whose digits knownLayoutDigits() gave.
+  [[gnu::always_inline]] double wavenumberFrom(std::uint64_t digits) const noexcept {
+    // Fewer than 16 digits and a power of ten up to 10^12: both operands of the
+    // division are exact doubles, so it rounds correctly.
+    return static_cast<double>(joinedHalves(digits)) / wavenumberDivisor_;
+  }
+
+  // The value whose digits knownLayoutDigits() gave; false when the fast method
+  // cannot decide it (the general reader then does).
+  [[gnu::always_inline]] bool valueFrom(std::uint64_t digits, double& value) const noexcept {
+    if constexpr (kScientific) {
+      const auto significand = digits & 0xFFFFFFFFu;
+      const auto exponent = static_cast<int>(digits >> 32);
+      // The product method alone: its time does not depend on the exponent, and the
+      // division it saves for small exponents would cost a mispredicted branch.
+      return decimalToDoubleByProduct(
+          significand, value_.scale + (value_.negativeExponent ? -exponent : exponent), value);
+    } else {
+      value = static_cast<double>(joinedHalves(digits)) / valueDivisor_;
+      return true;
+    }
+  }
+
+  // wavenumberFrom() and valueFrom() for the first `count` of many records'
+  // digits, four at a time where they are fixed-point (the digits up to the next
+  // multiple of four are read, and must be set).
+  void wavenumbersFrom(const std::uint64_t* digits, std::int64_t count,
+                       double* wavenumbers) const noexcept {
+    fixedPointFrom(digits, count, wavenumberDivisor_, wavenumbers);
+  }
+  void valuesFrom(const std::uint64_t* digits, std::int64_t count, double* values,
+                  bool* known) const noexcept {
+    if constexpr (kScientific) {
+      for (std::int64_t i = 0; i < count; ++i) known[i] = valueFrom(digits[i], values[i]);
+    } else {
+      fixedPointFrom(digits, count, valueDivisor_, values);
+      std::fill_n(known, count, true);
+    }
+  }
+
+  // The one-record reads of the scan's loop, learning a field's layout where it
+  // has changed.
   [[gnu::always_inline]] bool wavenumber(const char* record, double& nu) noexcept {
-    const __m256i bytes =
-        pair(loadHalf(record + kWavenumberEnd - 16), loadHalf(record + kValueEnd - 16));
+    const __m256i bytes = loadPair(record);
     __m256i values = _mm256_sub_epi8(bytes, offset_);
     unsigned fits = fitsOf(values);
     if (fits != 0xFFFFFFFFu) [[unlikely]] {
       fits = learn(record, bytes);
       values = _mm256_sub_epi8(bytes, offset_);
     }
-    // Two 8-digit integers per half: pairs of digits, then fours, then eights.
-    const __m256i digits = _mm256_shuffle_epi8(values, gather_);
-    const __m256i pairs = _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A));  // 10, 1
-    const __m256i fours = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));  // 100, 1
-    const __m256i eights = _mm256_madd_epi16(_mm256_packus_epi32(fours, fours),
-                                             _mm256_set1_epi32(0x00012710));  // 10000, 1
-    const auto wavenumberDigits =
-        static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(eights)));
-    valueDigits_ =
-        static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(eights, 1)));
+    const FieldDigits digits = digitsOf(values);
+    valueDigits_ = digits.value;
     valueFits_ = (fits >> 16) == 0xFFFFu;
     if ((fits & 0xFFFFu) != 0xFFFFu) return false;
-    // Fewer than 16 digits and a power of ten up to 10^12: both operands of the
-    // division are exact doubles, so it rounds correctly.
-    nu = static_cast<double>(joinedHalves(wavenumberDigits)) / wavenumberDivisor_;
+    nu = wavenumberFrom(digits.wavenumber);
     return true;
   }
 
   [[gnu::always_inline]] bool value(const char*, double& value) noexcept {
-    if (!valueFits_) return false;
-    if constexpr (kScientific) {
-      const auto significand = valueDigits_ & 0xFFFFFFFFu;
-      const auto exponent = static_cast<int>(valueDigits_ >> 32);
-      // The product method alone: its time does not depend on the exponent, and the
-      // division it saves for small exponents would cost a mispredicted branch.
-      return decimalToDoubleByProduct(
-          significand, value_.scale + (value_.negativeExponent ? -exponent : exponent), value);
-    } else {
-      value = static_cast<double>(joinedHalves(valueDigits_)) / valueDivisor_;
-      return true;
-    }
+    return valueFits_ && valueFrom(valueDigits_, value);
   }
 
  private:
@@ -191,6 +228,40 @@ class PairedFieldReaders {
 
   static __m128i loadHalf(const char* first) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+  }
+
+  // The 16 bytes that end with the wavenumber, and the 16 that end with the value.
+  static __m256i loadPair(const char* record) {
+    return pair(loadHalf(record + kWavenumberEnd - 16), loadHalf(record + kValueEnd - 16));
+  }
+
+  // Two 8-digit integers per half: pairs of digits, then fours, then eights.
+  FieldDigits digitsOf(__m256i values) const {
+    const __m256i digits = _mm256_shuffle_epi8(values, gather_);
+    const __m256i pairs = _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A));  // 10, 1
+    const __m256i fours = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));  // 100, 1
+    const __m256i eights = _mm256_madd_epi16(_mm256_packus_epi32(fours, fours),
+                                             _mm256_set1_epi32(0x00012710));  // 10000, 1
+    return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(eights))),
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(eights, 1)))};
+  }
+
+  // As wavenumberFrom() for four records at a time. The halves' integers as
+  // doubles are exact, and so are the first times 10^8 and the sum: a field of
+  // fewer than 16 digits has fewer than 8 in its first integer. So each result
+  // is the one wavenumberFrom() gives.
+  static void fixedPointFrom(const std::uint64_t* digits, std::int64_t count, double divisor,
+                             double* numbers) noexcept {
+    const __m256i firstThenLast = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256d divisors = _mm256_set1_pd(divisor);
+    for (std::int64_t i = 0; i < count; i += 4) {
+      const __m256i halves = _mm256_permutevar8x32_epi32(
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(digits + i)), firstThenLast);
+      const __m256d first = _mm256_cvtepi32_pd(_mm256_castsi256_si128(halves));
+      const __m256d last = _mm256_cvtepi32_pd(_mm256_extracti128_si256(halves, 1));
+      const __m256d joined = _mm256_add_pd(_mm256_mul_pd(first, _mm256_set1_pd(1e8)), last);
+      _mm256_storeu_pd(numbers + i, _mm256_div_pd(joined, divisors));
+    }
   }
 
   // The 16 digits of a half as one integer: its first eight (the low word) times 10^8
@@ -242,16 +313,83 @@ class PairedFieldReaders {
   bool valueFits_ = false;
 };
 
+// Records whose fields keep the layouts last learnt (the usual case: a
+// catalogue's columns rarely change shape) are read a batch at a time, each
+// step for the whole batch before the next: their digits, then their numbers,
+// then the scan's rules. A record's steps form a long chain of dependent
+// instructions; done record by record the processor overlaps about two such
+// chains, done step by step it overlaps many.
+constexpr std::int64_t kBatchRecords = 64;
+
+// The fast reads of the scan's loop, served from a batch's numbers in record order.
+struct BatchedFields {
+  double wavenumbers[kBatchRecords];
+  double values[kBatchRecords];
+  bool valueKnown[kBatchRecords];  // false: the general reader decides the value
+  std::int64_t next = 0;           // the record whose wavenumber is read next
+
+  [[gnu::always_inline]] bool wavenumber(const char*, double& nu) noexcept {
+    nu = wavenumbers[next++];
+    return true;
+  }
+  [[gnu::always_inline]] bool value(const char*, double& value) noexcept {
+    value = values[next - 1];
+    return valueKnown[next - 1];
+  }
+};
+
+template <ScanQuantity kQuantity>
+void scanInBatches(const char* text, std::int64_t count, const ScanRequest& request,
+                   ScanRun& run) noexcept {
+  PairedFieldReaders<kQuantity> readers;
+  const ScanBounds bounds(request);
+  run.end = RunEnd::Complete;
+  run.error = nullptr;
+  ScanPoint* const points = run.points.get();
+  ScanPoint* next = points;
+  // Set throughout: the conversions read whole groups of four.
+  std::uint64_t wavenumberDigits[kBatchRecords] = {};
+  std::uint64_t valueDigits[kBatchRecords] = {};
+  BatchedFields fields;
+
+  for (const char* const end = text + count * record::kLength;
+       text != end && run.end == RunEnd::Complete;) {
+    const std::int64_t wanted =
+        std::min<std::int64_t>(kBatchRecords, (end - text) / std::int64_t{record::kLength});
+    std::int64_t known = 0;
+    while (known < wanted) {
+      const char* const record = text + known * record::kLength;
+      // The file's pages lie anywhere in memory, which the processor's own
+      // prefetching does not follow from one page into the next.
+      _mm_prefetch(record + 1024, _MM_HINT_T0);
+      FieldDigits digits;
+      if (!readers.knownLayoutDigits(record, digits)) break;
+      wavenumberDigits[known] = digits.wavenumber;
+      valueDigits[known] = digits.value;
+      ++known;
+    }
+    readers.wavenumbersFrom(wavenumberDigits, known, fields.wavenumbers);
+    readers.valuesFrom(valueDigits, known, fields.values, fields.valueKnown);
+    fields.next = 0;
+    next = scanRecordsFrom(fields, text, known, request, bounds, run, next);
+    text += known * record::kLength;
+    if (known < wanted && run.end == RunEnd::Complete) {
+      // A record in another layout: read on its own, which learns the layout.
+      next = scanRecordsFrom(readers, text, 1, request, bounds, run, next);
+      text += record::kLength;
+    }
+  }
+  run.size = next - points;
+}
+
 }  // namespace
 
 void scanRecordsPaired(const char* text, std::int64_t count, const ScanRequest& request,
                        ScanRun& run) noexcept {
   if (request.quantity == ScanQuantity::Intensities) {
-    PairedFieldReaders<ScanQuantity::Intensities> readers;
-    scanRecordsWith(readers, text, count, request, run);
+    scanInBatches<ScanQuantity::Intensities>(text, count, request, run);
   } else {
-    PairedFieldReaders<ScanQuantity::Energies> readers;
-    scanRecordsWith(readers, text, count, request, run);
+    scanInBatches<ScanQuantity::Energies>(text, count, request, run);
   }
 }
 

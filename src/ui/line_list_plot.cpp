@@ -1,9 +1,11 @@
 #include "line_list_plot.h"
 
 #include <cmath>
+#include <limits>
 
 #include "chart/axis_label_text.h"
 #include "linelist/number_text.h"
+#include "molecule_fill_sink.h"
 #include "qt_text.h"
 #include "viewer/axis_label.h"
 #include "viewer/chart_title.h"
@@ -12,20 +14,6 @@
 namespace nelvo {
 
 namespace {
-
-// Delivers scanned lines straight into the chart's series of their molecule.
-class SeriesSink : public PointSink {
- public:
-  SeriesSink(LineChart& chart, const std::array<int, kMoleculeCount>& series)
-      : chart_(chart), series_(series) {}
-  void addPoint(int molecule, double x, double y) override {
-    chart_.addPoint(series_[molecule - 1], x, y);
-  }
-
- private:
-  LineChart& chart_;
-  const std::array<int, kMoleculeCount>& series_;
-};
 
 PlotQuantity plotQuantityOf(ScanQuantity quantity) {
   return quantity == ScanQuantity::Intensities ? PlotQuantity::Intensities : PlotQuantity::Energies;
@@ -125,8 +113,39 @@ void LineListPlot::setIntensityAxisEdge(IntensityAxisEdge edge) {
 }
 
 std::int64_t LineListPlot::scanIntoSeries(const std::string& path, const ScanRequest& request) {
-  SeriesSink sink(chart_, request.quantity == ScanQuantity::Intensities ? barSeries_ : dotSeries_);
-  return scanLines(path, request, sink);
+  // The lines are gathered apart from the chart, which then takes them whole.
+  std::array<SeriesFill, kMoleculeCount> fills;
+  MoleculeFillSink sink(fills);
+  const auto addFills = [&] {
+    const auto& series = request.quantity == ScanQuantity::Intensities ? barSeries_ : dotSeries_;
+    for (int i = 0; i < kMoleculeCount; ++i) {
+      if (chart_.pointCount(series[i]) == 0) {
+        chart_.adoptPoints(series[i], fills[i]);
+      } else {
+        appendFill(series[i], fills[i]);
+      }
+    }
+  };
+  std::int64_t n = 0;
+  try {
+    n = scanLines(path, request, sink);
+  } catch (...) {
+    addFills();  // the lines delivered before the failure stay added
+    throw;
+  }
+  addFills();
+  return n;
+}
+
+void LineListPlot::appendFill(int series, const SeriesFill& fill) {
+  const PointStore& points = fill.points();
+  for (std::int64_t i = 0; i < points.size(); ++i) {
+    chart_.addPoint(series, points.at(i).x, points.at(i).y);
+  }
+  // A point the chart cannot draw adds one to its count.
+  for (std::int64_t i = 0; i < fill.undrawableCount(); ++i) {
+    chart_.addPoint(series, std::numeric_limits<double>::quiet_NaN(), 0.0);
+  }
 }
 
 }  // namespace nelvo

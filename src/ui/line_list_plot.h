@@ -64,10 +64,15 @@ class LineListPlot {
   void finishPlot(const ScanRequest& request, std::int64_t n);
 
   // Only the scan: adds every line of request to the series of its quantity and
-  // returns how many it added. Throws what the scan throws.
+  // returns how many it added. Throws what the scan throws, with the lines
+  // delivered before added.
   std::int64_t scanIntoSeries(const std::string& path, const ScanRequest& request);
 
  private:
+  // Appends fill's points to a series that has points already, and counts its
+  // undrawable lines there as the chart counts them.
+  void appendFill(int series, const SeriesFill& fill);
+
   LineChart& chart_;
   std::array<int, kMoleculeCount> barSeries_{};
   std::array<int, kMoleculeCount> dotSeries_{};

@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include "molecule_fill_sink.h"
+
 namespace nelvo {
 
 namespace {
@@ -9,22 +11,27 @@ namespace {
 // Ends a scan early when its plot is cancelled.
 struct ScanCancelled {};
 
-// Takes the scan's lines into the fills and tells how far the scan has come.
-class FillSink : public PointSink {
+// Takes the scan's lines into the fills, counts them and tells how far the scan has come.
+class FillSink : public MoleculeFillSink {
  public:
   FillSink(std::array<SeriesFill, kMoleculeCount>& fills, double countBelow,
            const std::atomic<bool>& cancel, std::atomic<std::int64_t>& passed,
            std::atomic<std::int64_t>& records)
-      : fills_(fills),
+      : MoleculeFillSink(fills),
         countBelow_(countBelow),
         cancel_(cancel),
         passed_(passed),
         records_(records) {}
 
   void addPoint(int molecule, double x, double y) override {
-    fills_[static_cast<std::size_t>(molecule - 1)].add(x, y);
+    MoleculeFillSink::addPoint(molecule, x, y);
     ++delivered;
     below += y < countBelow_;
+  }
+  void addPoints(std::span<const ScanPoint> points) override {
+    MoleculeFillSink::addPoints(points);
+    delivered += static_cast<std::int64_t>(points.size());
+    for (const ScanPoint& point : points) below += point.y < countBelow_;
   }
   void recordsPassed(std::int64_t passed, std::int64_t records) override {
     records_.store(records, std::memory_order_relaxed);
@@ -36,7 +43,6 @@ class FillSink : public PointSink {
   std::int64_t below = 0;
 
  private:
-  std::array<SeriesFill, kMoleculeCount>& fills_;
   double countBelow_;
   const std::atomic<bool>& cancel_;
   std::atomic<std::int64_t>& passed_;

@@ -217,8 +217,9 @@ Outcome runScan(ScanBuild build, const std::string& bytes, const ScanRequest& re
 // Lines whose fields take shapes at the edges of the fast readers, changing
 // from line to line: long significands, lower-case and signed exponents, three
 // exponent digits, no point, a lone point, an exponent without digits, a few
-// that do not convert.
-std::vector<Line> oddLines(std::mt19937_64& random, int count) {
+// that do not convert. Each line keeps the shapes of the line before with
+// probability keepShapes, so that long runs of one layout occur too.
+std::vector<Line> oddLines(std::mt19937_64& random, int count, double keepShapes = 0.0) {
   const auto pick = [&](std::size_t size) {
     return static_cast<std::size_t>(
         std::uniform_int_distribution<int>(0, static_cast<int>(size) - 1)(random));
@@ -231,10 +232,19 @@ std::vector<Line> oddLines(std::mt19937_64& random, int count) {
                                   ".",         "99999999", "1e3", "123456789", "0"};
   // Rare, so that most scans run to the end of the range.
   const char* const faults[] = {"1E999", "1.5E-3-", "1,5E-3", "0.1234D-19", "1 2", "--1"};
+  std::bernoulli_distribution keep(keepShapes);
   std::vector<Line> lines;
+  const char* tail = "";
   for (int i = 0; i < count; ++i) {
+    if (!lines.empty() && keep(random)) {
+      Line line = lines.back();
+      line.wavenumber = std::to_string(1000 + i) + tail;
+      lines.push_back(line);
+      continue;
+    }
     Line line;
-    line.wavenumber = std::to_string(1000 + i) + wavenumberTails[pick(std::size(wavenumberTails))];
+    tail = wavenumberTails[pick(std::size(wavenumberTails))];
+    line.wavenumber = std::to_string(1000 + i) + tail;
     line.intensity = intensities[pick(std::size(intensities))];
     line.energy = energies[pick(std::size(energies))];
     if (pick(150) == 0) line.intensity = faults[pick(std::size(faults))];
@@ -254,10 +264,13 @@ TEST(ScanRecords, EveryBuildGivesTheOutcomeOfTheGeneralReaders) {
   if (detail::pairedFieldReadersAvailable())
     builds.emplace_back("paired", detail::scanRecordsPaired);
   std::mt19937_64 random(2024);
-  for (int round = 0; round < 200; ++round) {
-    const std::string bytes = testing::records(oddLines(random, 40));
+  for (int round = 0; round < 300; ++round) {
+    // Shapes changing from line to line, then long runs of one shape.
+    const bool runs = round % 3 == 2;
+    const std::string bytes =
+        testing::records(runs ? oddLines(random, 400, 0.97) : oddLines(random, 40));
     for (const ScanQuantity quantity : {ScanQuantity::Intensities, ScanQuantity::Energies}) {
-      const ScanRequest request{1005, 1030, quantity, {true, false, true}, 1e25};
+      const ScanRequest request{1005, runs ? 1380.0 : 1030.0, quantity, {true, false, true}, 1e25};
       const Outcome expected = referenceScan(bytes, request);
       for (const auto& [name, build] : builds) {
         SCOPED_TRACE(std::string(name) + ", round " + std::to_string(round));
