@@ -32,8 +32,6 @@ class PointStore {
  public:
   static constexpr int kChunkBits = 17;
   static constexpr std::int64_t kChunkSize = std::int64_t{1} << kChunkBits;
-  // Points ahead of the last appended whose memory append() prefetches (8 KiB).
-  static constexpr std::int64_t kPrefetchAhead = 512;
 
   PointStore();
   ~PointStore();
@@ -44,13 +42,7 @@ class PointStore {
   void append(double x, double y) {
     if (!(x - x == 0.0) || !(y - y == 0.0)) return;  // NaN or infinity
     if ((size_ & (kChunkSize - 1)) == 0) addChunk();
-    ChartPoint* const slot = &chunks_.back()[size_ & (kChunkSize - 1)];
-    *slot = ChartPoint{x, y};
-    // The memory a few pages on, ready for writing when the appends get there: the
-    // processor's own prefetching stops at each page's end, and a store that waits
-    // for its line holds up the appends behind it. (A prefetch past the chunk's
-    // end is harmless.)
-    __builtin_prefetch(slot + kPrefetchAhead, 1);
+    chunks_.back()[size_ & (kChunkSize - 1)] = ChartPoint{x, y};
     ++size_;
     if (x < lastX_) sorted_ = false;
     lastX_ = x;
@@ -59,6 +51,8 @@ class PointStore {
     if (y < minY_) minY_ = y;
     if (y > maxY_) maxY_ = y;
   }
+  // append() for each of points, faster than one call a point.
+  void append(std::span<const ChartPoint> points);
   // Removes every point and releases the memory (to the pool of chunk_memory.h).
   void clear();
   // Exchanges the contents of two stores, pyramids included, in O(1).

@@ -358,12 +358,8 @@ void scanInBatches(const char* text, std::int64_t count, const ScanRequest& requ
         std::min<std::int64_t>(kBatchRecords, (end - text) / std::int64_t{record::kLength});
     std::int64_t known = 0;
     while (known < wanted) {
-      const char* const record = text + known * record::kLength;
-      // The file's pages lie anywhere in memory, which the processor's own
-      // prefetching does not follow from one page into the next.
-      _mm_prefetch(record + 1024, _MM_HINT_T0);
       FieldDigits digits;
-      if (!readers.knownLayoutDigits(record, digits)) break;
+      if (!readers.knownLayoutDigits(text + known * record::kLength, digits)) break;
       wavenumberDigits[known] = digits.wavenumber;
       valueDigits[known] = digits.value;
       ++known;
