@@ -148,8 +148,13 @@ void PointPixelRanks::addRowsHit(const PointStore& store, std::int64_t begin, st
     for (std::int64_t i = from; i < to;) {
       const std::span<const ChartPoint> run = store.contiguous(i, to);
       i += static_cast<std::int64_t>(run.size());
-      for (const ChartPoint& p : run)
+      for (const ChartPoint& p : run) {
+        // A column's blocks lie one after another but each fills a page of its own, and the
+        // processor's prefetching starts over at every page: the reads ahead keep the next
+        // page's points on their way.
+        __builtin_prefetch(&p + 64);
         if (const int row = rowOf(values, p.y, height); row >= 0) setRow(into, row);
+      }
     }
   };
   // On a monotonic value scale, points whose value range spans only rows already hit add nothing;
