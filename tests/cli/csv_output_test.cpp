@@ -97,6 +97,24 @@ TEST(ShortestDouble, WritesWhatToCharsWritesForRandomValues) {
   }
 }
 
+// Numbers read from decimal text of up to 17 significant digits, as a line
+// list's fields are, over the decades: the digits of the text, when they are
+// few enough to come back, are the shortest.
+TEST(ShortestDouble, WritesWhatToCharsWritesForDecimalsReadFromText) {
+  std::mt19937_64 random(20261212);
+  std::uniform_int_distribution<int> digitCount(1, 17);
+  std::uniform_int_distribution<int> decimalExponent(-330, 310);
+  for (int i = 0; i < 300000; ++i) {
+    std::string text = std::to_string(random() % 9 + 1);
+    for (int d = digitCount(random); d > 1; --d) text += static_cast<char>('0' + random() % 10);
+    text += "e" + std::to_string(decimalExponent(random));
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    ASSERT_EQ(shortest(value), toChars(value)) << text;
+    ASSERT_EQ(shortest(-value), toChars(-value)) << text;
+  }
+}
+
 TEST(BufferedOutput, GathersTextUntilFlushed) {
   std::FILE* stream = std::tmpfile();
   ASSERT_NE(stream, nullptr);
