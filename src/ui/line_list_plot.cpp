@@ -119,7 +119,7 @@ std::int64_t LineListPlot::scanIntoSeries(const std::string& path, const ScanReq
   const auto addFills = [&] {
     const auto& series = request.quantity == ScanQuantity::Intensities ? barSeries_ : dotSeries_;
     for (int i = 0; i < kMoleculeCount; ++i) {
-      if (chart_.pointCount(series[i]) == 0) {
+      if (chart_.pointCount(series[i]) == 0 && chart_.undrawablePointCount(series[i]) == 0) {
         chart_.adoptPoints(series[i], fills[i]);
       } else {
         appendFill(series[i], fills[i]);

@@ -80,6 +80,28 @@ class PlotScanTest : public QObject {
     QCOMPARE(form.Chart1->titleLine(1), QString());
     for (QWidget* control : scanControls(form)) QVERIFY(control->isEnabled());
   }
+
+  // The scan that adds to the series without the window's thread (the plot
+  // procedure's): it adds to what the series holds, and a failing line leaves
+  // the lines before it added.
+  void theWindowFreeScanAddsToTheSeriesUpToAFailingLine() {
+    constexpr int kBad = 2 * 16384 + 7;  // wavenumber 1327.07, in the third block
+    Viewer viewer(manyLines(kLines, kBad));
+    TForm1& form = viewer.form();
+    viewer.tick({form.H2O});
+    constexpr int kUpTo1100 = 10001;  // 1000.00 .. 1100.00
+    QCOMPARE(form.PlotSticks(1000, 1100), std::int64_t{kUpTo1100});
+    QCOMPARE(form.PlotSticks(1000, 1100), std::int64_t{kUpTo1100});
+    QCOMPARE(viewer.points(form.BarSeries[0]), 2 * kUpTo1100);
+    bool failed = false;
+    try {
+      form.PlotSticks(1000, 1e9);
+    } catch (...) {
+      failed = true;
+    }
+    QVERIFY(failed);
+    QCOMPARE(viewer.points(form.BarSeries[0]), 2 * kUpTo1100 + kBad);
+  }
 };
 
 }  // namespace nelvo
