@@ -3,6 +3,8 @@
 #include "buffered_output.h"
 #include "command_line.h"
 #include "commands.h"
+#include "csv_row_writer.h"
+#include "csv_rows.h"
 #include "line_record_scan.h"
 #include "linelist/line_scan.h"
 #include "linelist/record_file.h"
@@ -14,38 +16,19 @@ namespace nelvo::cli {
 
 namespace {
 
-// Puts a number in the shortest form that reads back to the same double.
-char* putNumber(char* out, double value) {
-  *out++ = ',';
-  return writeShortest(value, out);
-}
-
-char* putMolecule(char* out, int molecule) {
-  *out++ = ',';
-  const std::string_view name = moleculeName(molecule);
-  return std::copy(name.begin(), name.end(), out);
-}
-
 // Writes each point as a row "wavenumber,molecule,value".
 class CsvSink : public PointSink {
  public:
-  explicit CsvSink(BufferedOutput& output) : output_(output) {}
+  explicit CsvSink(BufferedOutput& output) : rows_(output) {}
 
-  void addPoint(int molecule, double x, double y) override { writeRow(molecule, x, y); }
-  void addPoints(std::span<const ScanPoint> points) override {
-    for (const ScanPoint& point : points) writeRow(point.molecule, point.x, point.y);
+  void addPoint(int molecule, double x, double y) override {
+    const ScanPoint point{x, y, molecule};
+    rows_.write({&point, 1});
   }
+  void addPoints(std::span<const ScanPoint> points) override { rows_.write(points); }
 
  private:
-  void writeRow(int molecule, double x, double y) {
-    char* out = writeShortest(x, output_.room());
-    out = putMolecule(out, molecule);
-    out = putNumber(out, y);
-    *out++ = '\n';
-    output_.commit(out);
-  }
-
-  BufferedOutput& output_;
+  CsvRowWriter rows_;
 };
 
 // A row "wavenumber,molecule,intensity,energy,air_half_width".

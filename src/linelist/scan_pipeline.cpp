@@ -1,7 +1,5 @@
 #include "scan_pipeline.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "processors.h"
 #include "record_blocks.h"
 #include "record_file.h"
 #include "record_format.h"
@@ -23,14 +22,6 @@ constexpr auto kRecordLength = static_cast<std::int64_t>(record::kLength);
 
 // Blocks scanned but not yet delivered, at most; bounds how far the helper runs ahead.
 constexpr std::int64_t kSlots = 4;
-
-// Whether this process may run on more than one processor.
-bool severalProcessors() {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return true;
-  return CPU_COUNT(&allowed) > 1;
-}
 
 // The blocks of one scan: which are claimed by a thread, which are scanned and
 // waiting for delivery. Block b is scanned into slot b % kSlots.

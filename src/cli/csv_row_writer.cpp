@@ -1,0 +1,99 @@
+#include "csv_row_writer.h"
+
+#include <string_view>
+
+#include "csv_rows.h"
+#include "linelist/processors.h"
+
+namespace nelvo::cli {
+
+namespace {
+
+// Runs shorter than this are written by the caller alone: handing half over
+// would cost more than it saves.
+constexpr std::size_t kSplitFrom = 1024;
+
+}  // namespace
+
+CsvRowWriter::CsvRowWriter(BufferedOutput& output) : output_(output) {
+  if (!severalProcessors()) return;
+  try {
+    worker_ = std::thread([this] { work(); });
+  } catch (const std::exception&) {
+    // No thread: the caller writes every row.
+  }
+}
+
+CsvRowWriter::~CsvRowWriter() {
+  {
+    const std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void CsvRowWriter::write(std::span<const ScanPoint> points) {
+  if (!worker_.joinable() || points.size() < kSplitFrom) return writeRows(points);
+  const std::size_t half = points.size() / 2;
+  const std::span<const ScanPoint> second = points.subspan(half);
+  if (halfText_.size() < second.size() * kPointRowMaxLength) {
+    halfText_.resize(second.size() * kPointRowMaxLength);
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    halfPoints_ = second;
+    half_ = Half::Posted;
+  }
+  changed_.notify_all();
+  // Whatever leaves this call, the worker is done with the points first.
+  struct Settle {
+    CsvRowWriter& writer;
+    ~Settle() { writer.settle(); }
+  } settle{*this};
+
+  writeRows(points.first(half));
+  std::unique_lock lock(mutex_);
+  if (half_ == Half::Posted) {
+    half_ = Half::None;
+    lock.unlock();
+    return writeRows(second);
+  }
+  changed_.wait(lock, [this] { return half_ == Half::Done; });
+  half_ = Half::None;
+  lock.unlock();
+  const std::string_view text(halfText_.data(), halfLength_);
+  for (std::size_t at = 0; at < text.size(); at += BufferedOutput::kRowRoom) {
+    output_.append(text.substr(at, BufferedOutput::kRowRoom));
+  }
+}
+
+void CsvRowWriter::writeRows(std::span<const ScanPoint> points) {
+  for (const ScanPoint& point : points) output_.commit(writePointRow(output_.room(), point));
+}
+
+void CsvRowWriter::work() noexcept {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    changed_.wait(lock, [this] { return stop_ || half_ == Half::Posted; });
+    if (stop_) return;
+    half_ = Half::Taken;
+    const std::span<const ScanPoint> points = halfPoints_;
+    lock.unlock();
+    char* const begin = halfText_.data();
+    char* out = begin;
+    for (const ScanPoint& point : points) out = writePointRow(out, point);
+    lock.lock();
+    halfLength_ = static_cast<std::size_t>(out - begin);
+    half_ = Half::Done;
+    changed_.notify_all();
+  }
+}
+
+void CsvRowWriter::settle() noexcept {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return half_ != Half::Taken; });
+  half_ = Half::None;
+}
+
+}  // namespace nelvo::cli
