@@ -1,5 +1,7 @@
 #include "decimal_to_double.h"
 
+#include <cmath>
+
 namespace nelvo::detail {
 
 namespace {
@@ -115,3 +117,28 @@ constinit const std::array<PowerOfFive, kMaxPowerOfFive - kMinPowerOfFive + 1> k
     makePowersOfFive();
 
 }  // namespace nelvo::detail
+
+namespace nelvo {
+
+PowerOfTenParts powerOfTenParts(int exponent) noexcept {
+  using detail::UInt128;
+  // 10^e = 5^e * 2^e = t * 2^scale, t the table's 128 bits (the true value lies in [t, t + 1)).
+  const detail::PowerOfFive& power = detail::kPowersOfFive[exponent - detail::kMinPowerOfFive];
+  const int scale = power.exponent + exponent;
+  const UInt128 t = (static_cast<UInt128>(power.high) << 64) | power.low;
+  // The nearest double: t's leading 53 bits, rounded by the 75 below them (ties to even,
+  // where t is exact; beyond it the true value lies above a tie).
+  constexpr int kRestBits = 128 - 53;
+  std::uint64_t mantissa = static_cast<std::uint64_t>(t >> kRestBits);
+  const UInt128 rest = t & ((UInt128{1} << kRestBits) - 1);
+  const UInt128 half = UInt128{1} << (kRestBits - 1);
+  if (rest > half || (rest == half && (!power.exact || (mantissa & 1) != 0))) ++mantissa;
+  // What remains, t - mantissa * 2^75, is below 2^75 in magnitude: as a double it is exact
+  // to 2^-53 of itself, far finer than the 2^-128 of 10^e that t may lack.
+  __extension__ using Int128 = __int128;
+  const Int128 remainder = static_cast<Int128>(t) - (static_cast<Int128>(mantissa) << kRestBits);
+  return {std::ldexp(static_cast<double>(mantissa), scale + kRestBits),
+          std::ldexp(static_cast<double>(remainder), scale)};
+}
+
+}  // namespace nelvo

@@ -98,6 +98,16 @@ inline bool decimalToDoubleByProduct(std::uint64_t significand, int exponent,
                             value);
 }
 
+// 10^exponent as high + low: high the double nearest to it, low the double
+// nearest to the rest (together within 2^-120 of 10^exponent, relatively).
+// exponent within kMinPowerOfFive..kMaxPowerOfFive; for a product of a double
+// with it that is exact to about 2^-105 (see the scans' intensity reader).
+struct PowerOfTenParts {
+  double high;
+  double low;
+};
+PowerOfTenParts powerOfTenParts(int exponent) noexcept;
+
 // decimalToDoubleByProduct, with a division instead where both operands are
 // exact doubles (faster when that case is the usual one).
 inline bool decimalToDouble(std::uint64_t significand, int exponent, double& value) noexcept {

@@ -1,8 +1,7 @@
-// scanRecords for processors with 256-bit integer instructions: a record's
-// wavenumber and its value (intensity or energy) are checked and turned into
-// integers together, one field in each 128-bit half. Built for such processors
-// function by function (the rest of the program stays portable) and chosen at
-// run time.
+// scanRecords for processors with 256-bit integer instructions and fused
+// multiply-add: a record's wavenumber and its value (intensity or energy) are
+// checked and turned into integers together, one field in each 128-bit half. Built for such
+// processors function by function (the rest of the program stays portable) and chosen at run time.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -23,10 +22,10 @@
 
 #if NELVO_PAIRED_FIELD_READERS
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,fma")
 #endif
 // After every other header: only the loop takes the instruction set.
 #include "scan_loop.h"
@@ -118,6 +117,27 @@ bool learnScientific(const char* first, __m128i bytes, unsigned field, HalfLayou
   return true;
 }
 
+// The powers of ten scientificFrom() multiplies by, as high + low parts.
+constexpr int kLowestPower = -150;
+constexpr int kHighestPower = 150;
+struct ScientificPowers {
+  double high[kHighestPower - kLowestPower + 1];
+  double low[kHighestPower - kLowestPower + 1];
+};
+
+const ScientificPowers& scientificPowers() {
+  static const ScientificPowers powers = [] {
+    ScientificPowers made{};
+    for (int e = kLowestPower; e <= kHighestPower; ++e) {
+      const PowerOfTenParts parts = powerOfTenParts(e);
+      made.high[e - kLowestPower] = parts.high;
+      made.low[e - kLowestPower] = parts.low;
+    }
+    return made;
+  }();
+  return powers;
+}
+
 // A record's two fields as read from their layouts: each two 8-digit integers
 // (see HalfLayout).
 struct FieldDigits {
@@ -189,7 +209,12 @@ class PairedFieldReaders {
   void valuesFrom(const std::uint64_t* digits, std::int64_t count, double* values,
                   bool* known) const noexcept {
     if constexpr (kScientific) {
-      for (std::int64_t i = 0; i < count; ++i) known[i] = valueFrom(digits[i], values[i]);
+      for (std::int64_t i = 0; i < count; i += 4) {
+        const unsigned decided = scientificFrom(digits + i, values + i);
+        for (std::int64_t k = i; k < i + 4 && k < count; ++k) {
+          known[k] = ((decided >> (k - i)) & 1) != 0 || valueFrom(digits[k], values[k]);
+        }
+      }
     } else {
       fixedPointFrom(digits, count, valueDivisor_, values);
       std::fill_n(known, count, true);
@@ -262,6 +287,64 @@ class PairedFieldReaders {
       const __m256d joined = _mm256_add_pd(_mm256_mul_pd(first, _mm256_set1_pd(1e8)), last);
       _mm256_storeu_pd(numbers + i, _mm256_div_pd(joined, divisors));
     }
+  }
+
+  // Four scientific values from their digits (significand, exponent) at once, as
+  // significand * 10^e with 10^e held as high + low (powerOfTenParts): p, the
+  // rounded product with high, and c, the rounded rest (what p lost, exact by a
+  // fused multiply-add, plus significand * low), add up to the exact value to
+  // within about 2^-104 of it. So r = p + c rounds the exact value as it rounds
+  // p + c unless p + c lies that close to a half-way point between doubles:
+  // t = (p + c) - r, exact, tells how far it lies. Returns which lanes are
+  // decided (bit k for lane k); the others are left to valueFrom().
+  unsigned scientificFrom(const std::uint64_t* digits, double* values) const noexcept {
+    const ScientificPowers& powers = scientificPowers();
+    const __m256i both =
+        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(digits)),
+                                    _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+    const __m128i significands = _mm256_castsi256_si128(both);
+    const __m128i exponentDigits = _mm256_extracti128_si256(both, 1);
+    const __m128i scale = _mm_set1_epi32(value_.scale);
+    const __m128i exponents = value_.negativeExponent ? _mm_sub_epi32(scale, exponentDigits)
+                                                      : _mm_add_epi32(scale, exponentDigits);
+    // Lanes with a power outside the table read its first entry and are not decided.
+    __m128i index = _mm_sub_epi32(exponents, _mm_set1_epi32(kLowestPower));
+    const __m128i inTable =
+        _mm_cmpeq_epi32(_mm_min_epu32(index, _mm_set1_epi32(kHighestPower - kLowestPower)), index);
+    index = _mm_and_si128(index, inTable);
+    // The masked gather, from zeros: the plain one starts from an undefined register.
+    const __m256d every = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    const __m256d high =
+        _mm256_mask_i32gather_pd(_mm256_setzero_pd(), powers.high, index, every, 8);
+    const __m256d low = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), powers.low, index, every, 8);
+
+    const __m256d significand = _mm256_cvtepi32_pd(significands);
+    const __m256d p = _mm256_mul_pd(significand, high);
+    const __m256d c = _mm256_fmadd_pd(significand, low, _mm256_fmsub_pd(significand, high, p));
+    const __m256d r = _mm256_add_pd(p, c);
+    const __m256d t = _mm256_sub_pd(c, _mm256_sub_pd(r, p));
+
+    // Half a unit in the last place of r: its exponent field less 53. Decided where |t|
+    // stays below it by a margin far above 2^-104, r is normal and not a power of two
+    // (whose lower neighbour is nearer), and significand is not 0.
+    const __m256i bits = _mm256_castpd_si256(r);
+    const __m256i exponentField = _mm256_and_si256(bits, _mm256_set1_epi64x(0x7FF0000000000000));
+    const __m256d halfUnit = _mm256_castsi256_pd(
+        _mm256_sub_epi64(exponentField, _mm256_set1_epi64x(std::int64_t{53} << 52)));
+    const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), t);
+    const __m256d nearHalf = _mm256_mul_pd(halfUnit, _mm256_set1_pd(1.0 - 0x1p-40));
+    __m256i decided = _mm256_castpd_si256(_mm256_cmp_pd(magnitude, nearHalf, _CMP_LT_OQ));
+    decided = _mm256_and_si256(
+        decided, _mm256_cmpgt_epi64(exponentField, _mm256_set1_epi64x(std::int64_t{53} << 52)));
+    decided = _mm256_andnot_si256(
+        _mm256_cmpeq_epi64(exponentField, _mm256_set1_epi64x(0x7FF0000000000000)), decided);
+    decided = _mm256_andnot_si256(
+        _mm256_cmpeq_epi64(_mm256_and_si256(bits, _mm256_set1_epi64x(0x000FFFFFFFFFFFFF)),
+                           _mm256_setzero_si256()),
+        decided);
+    decided = _mm256_and_si256(decided, _mm256_cvtepi32_epi64(inTable));
+    _mm256_storeu_pd(values, r);
+    return static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(decided)));
   }
 
   // The 16 digits of a half as one integer: its first eight (the low word) times 10^8
@@ -400,7 +483,7 @@ void scanRecordsPaired(const char* text, std::int64_t count, const ScanRequest& 
 namespace nelvo::detail {
 
 bool pairedFieldReadersAvailable() noexcept {
-  return __builtin_cpu_supports("avx2");
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }
 
 }  // namespace nelvo::detail

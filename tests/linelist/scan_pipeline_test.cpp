@@ -283,6 +283,42 @@ TEST(ScanRecords, EveryBuildGivesTheOutcomeOfTheGeneralReaders) {
   }
 }
 
+// Intensities of one to seven significant digits and exponents of one to three
+// digits, in runs of one shape as a catalogue has them (so that they are
+// converted a batch at a time): the paired build gives every value bit for bit
+// as the portable one, whose conversions are exact.
+TEST(ScanRecords, PairedBuildConvertsIntensitiesAsThePortableOne) {
+  if (!detail::pairedFieldReadersAvailable()) GTEST_SKIP() << "no paired build here";
+  // 'D' a random digit, 'N' a random non-zero one; 11 characters at most.
+  const char* const shapes[] = {"N.DDDDDE-DD", "0.NDDDE-DD", "NDDDDDDE-D", "NDDDDDDE+DD",
+                                "N.DDDE-1DD",  "N.DDDE-2DD", "NDE-DD",     ".NDDDDDE-DD"};
+  std::mt19937_64 random(2026);
+  std::vector<Line> lines;
+  for (int run = 0; run < 2000; ++run) {
+    const std::string shape = shapes[random() % std::size(shapes)];
+    const int length = 50 + static_cast<int>(random() % 200);
+    for (int i = 0; i < length; ++i) {
+      Line line;
+      line.intensity = shape;
+      for (char& c : line.intensity) {
+        if (c == 'D') c = static_cast<char>('0' + random() % 10);
+        if (c == 'N') c = static_cast<char>('1' + random() % 9);
+      }
+      lines.push_back(line);
+    }
+  }
+  const std::string bytes = testing::records(lines);
+  const ScanRequest request{0, 1e9, ScanQuantity::Intensities, {true, true, true}, 1.0};
+  const Outcome paired = runScan(detail::scanRecordsPaired, bytes, request);
+  const Outcome portable = runScan(detail::scanRecordsPortable, bytes, request);
+  ASSERT_EQ(paired.error, "");
+  ASSERT_EQ(paired.count, static_cast<std::int64_t>(lines.size()));
+  ASSERT_EQ(paired.points.size(), portable.points.size());
+  for (std::size_t i = 0; i < paired.points.size(); ++i) {
+    ASSERT_EQ(paired.points[i], portable.points[i]) << lines[i].intensity;
+  }
+}
+
 TEST(ScanLinesInBlocks, ReadsEmptyAndTinyFiles) {
   TempDir dir;
   const ScanRequest request{0, 1e9, ScanQuantity::Intensities, {true, true, true}, 1.0};
