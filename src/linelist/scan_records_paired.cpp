@@ -1,7 +1,8 @@
 // scanRecords for processors with 256-bit integer instructions and fused
 // multiply-add: a record's wavenumber and its value (intensity or energy) are
-// checked and turned into integers together, one field in each 128-bit half. Built for such
-// processors function by function (the rest of the program stays portable) and chosen at run time.
+// checked and turned into integers together, one field in each 128-bit half.
+// Built for such processors function by function (the rest of the program
+// stays portable) and chosen at run time.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
