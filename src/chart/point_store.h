@@ -51,8 +51,6 @@ class PointStore {
     if (y < minY_) minY_ = y;
     if (y > maxY_) maxY_ = y;
   }
-  // append() for each of points, faster than one call a point.
-  void append(std::span<const ChartPoint> points);
   // Removes every point and releases the memory (to the pool of chunk_memory.h).
   void clear();
   // Exchanges the contents of two stores, pyramids included, in O(1).
