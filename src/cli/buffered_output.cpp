@@ -14,9 +14,13 @@ BufferedOutput::BufferedOutput(std::FILE* stream, std::size_t capacity)
       buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
 
 void BufferedOutput::append(std::string_view text) {
-  char* at = room();
-  std::memcpy(at, text.data(), text.size());
-  commit(at + text.size());
+  while (!text.empty()) {
+    char* const at = room();
+    const std::size_t part = std::min(text.size(), capacity_ - used_);
+    std::memcpy(at, text.data(), part);
+    commit(at + part);
+    text.remove_prefix(part);
+  }
 }
 
 void BufferedOutput::flush() {

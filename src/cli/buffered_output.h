@@ -28,7 +28,7 @@ class BufferedOutput {
   // Keeps the bytes put at room() up to end.
   void commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
 
-  // Appends text of at most kRowRoom bytes. Throws OutputError.
+  // Appends text of any length. Throws OutputError.
   void append(std::string_view text);
 
   // Writes out what is gathered and flushes the stream. Throws OutputError.

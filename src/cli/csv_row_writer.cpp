@@ -62,10 +62,7 @@ void CsvRowWriter::write(std::span<const ScanPoint> points) {
   changed_.wait(lock, [this] { return half_ == Half::Done; });
   half_ = Half::None;
   lock.unlock();
-  const std::string_view text(halfText_.data(), halfLength_);
-  for (std::size_t at = 0; at < text.size(); at += BufferedOutput::kRowRoom) {
-    output_.append(text.substr(at, BufferedOutput::kRowRoom));
-  }
+  output_.append(std::string_view(halfText_.data(), halfLength_));
 }
 
 void CsvRowWriter::writeRows(std::span<const ScanPoint> points) {

@@ -136,6 +136,24 @@ TEST(BufferedOutput, GathersTextUntilFlushed) {
   EXPECT_EQ(text.substr(text.size() - 15), "0123456789\nend\n");
 }
 
+TEST(BufferedOutput, AppendsTextLongerThanItsBuffer) {
+  std::FILE* stream = std::tmpfile();
+  ASSERT_NE(stream, nullptr);
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += std::to_string(i) + "\n";  // about 1100 bytes
+  {
+    BufferedOutput output(stream, 1024);
+    output.append("first\n");
+    output.append(text + text + text);
+    output.flush();
+  }
+  std::rewind(stream);
+  std::string written(8000, '\0');
+  written.resize(std::fread(written.data(), 1, written.size(), stream));
+  std::fclose(stream);
+  EXPECT_EQ(written, "first\n" + text + text + text);
+}
+
 TEST(BufferedOutput, AFailedWriteThrowsAtOnce) {
   std::FILE* full = std::fopen("/dev/full", "w");
   ASSERT_NE(full, nullptr);
