@@ -15,7 +15,8 @@ constexpr std::size_t kSplitFrom = 1024;
 
 }  // namespace
 
-CsvRowWriter::CsvRowWriter(BufferedOutput& output) : output_(output) {
+CsvRowWriter::CsvRowWriter(BufferedOutput& output, std::optional<RecordField> valueField)
+    : output_(output), valueField_(valueField) {
   if (!severalProcessors()) return;
   try {
     worker_ = std::thread([this] { work(); });
@@ -66,7 +67,7 @@ void CsvRowWriter::write(std::span<const ScanPoint> points) {
 }
 
 void CsvRowWriter::writeRows(std::span<const ScanPoint> points) {
-  for (const ScanPoint& point : points) output_.commit(writePointRow(output_.room(), point));
+  for (const ScanPoint& point : points) output_.commit(writeRow(output_.room(), point));
 }
 
 void CsvRowWriter::work() noexcept {
@@ -79,7 +80,7 @@ void CsvRowWriter::work() noexcept {
     lock.unlock();
     char* const begin = halfText_.data();
     char* out = begin;
-    for (const ScanPoint& point : points) out = writePointRow(out, point);
+    for (const ScanPoint& point : points) out = writeRow(out, point);
     lock.lock();
     halfLength_ = static_cast<std::size_t>(out - begin);
     half_ = Half::Done;

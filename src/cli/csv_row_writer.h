@@ -3,11 +3,13 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <thread>
 #include <vector>
 
 #include "buffered_output.h"
+#include "csv_rows.h"
 #include "linelist/line_scan.h"
 
 namespace nelvo::cli {
@@ -21,7 +23,11 @@ namespace nelvo::cli {
 // half too (the other processor is busy elsewhere).
 class CsvRowWriter {
  public:
-  explicit CsvRowWriter(BufferedOutput& output);
+  // valueField: where a point's value stands in its record, for rows written
+  // from the records' text (writeRecordRow); without it, or for a point without
+  // its record, a row is written from the point's numbers (writePointRow).
+  explicit CsvRowWriter(BufferedOutput& output,
+                        std::optional<RecordField> valueField = std::nullopt);
   ~CsvRowWriter();
   CsvRowWriter(const CsvRowWriter&) = delete;
   CsvRowWriter& operator=(const CsvRowWriter&) = delete;
@@ -34,11 +40,16 @@ class CsvRowWriter {
   enum class Half { None, Posted, Taken, Done };
 
   void writeRows(std::span<const ScanPoint> points);
+  char* writeRow(char* out, const ScanPoint& point) const noexcept {
+    return valueField_ && point.record != nullptr ? writeRecordRow(out, point, *valueField_)
+                                                  : writePointRow(out, point);
+  }
   void work() noexcept;
   // Waits until the worker is not writing the posted half, and drops it.
   void settle() noexcept;
 
   BufferedOutput& output_;
+  std::optional<RecordField> valueField_;
   std::mutex mutex_;
   std::condition_variable changed_;
   Half half_ = Half::None;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "field_shortest.h"
 #include "linelist/molecule.h"
+#include "linelist/record_format.h"
 
 namespace nelvo::cli {
 
@@ -16,6 +18,25 @@ char* putMolecule(char* out, int molecule) noexcept {
   *out++ = ',';
   const std::string_view name = moleculeName(molecule);
   return std::copy(name.begin(), name.end(), out);
+}
+
+char* writeRecordRow(char* out, const ScanPoint& point, RecordField valueField) noexcept {
+  constexpr RecordField kWavenumber{record::kWavenumberFirst - 1,
+                                    record::kWavenumberLast - record::kWavenumberFirst + 1};
+  static_assert(kWavenumber.first + kFieldReadLength <= record::kLength);
+  auto fromField = [&](RecordField field, char* at) {
+    return field.first + kFieldReadLength <= record::kLength
+               ? writeFieldShortest(point.record + field.first, field.length, at)
+               : nullptr;
+  };
+  char* end = fromField(kWavenumber, out);
+  out = end != nullptr ? end : writeShortest(point.x, out);
+  out = putMolecule(out, point.molecule);
+  *out++ = ',';
+  end = fromField(valueField, out);
+  out = end != nullptr ? end : writeShortest(point.y, out);
+  *out++ = '\n';
+  return out;
 }
 
 char* writePointRow(char* out, const ScanPoint& point) noexcept {

@@ -21,4 +21,16 @@ char* putMolecule(char* out, int molecule) noexcept;
 // "wavenumber,molecule,value\n".
 char* writePointRow(char* out, const ScanPoint& point) noexcept;
 
+// Where a point's value stands in its record: the bytes [first, first + length).
+struct RecordField {
+  std::size_t first;
+  std::size_t length;
+};
+
+// The same row, its numbers written from the point's record where the field
+// gives the same text (writeFieldShortest), as it does for a plain decimal of
+// up to 15 digits: the point's value must be the number of the record's
+// valueField, unscaled, and point.record readable.
+char* writeRecordRow(char* out, const ScanPoint& point, RecordField valueField) noexcept;
+
 }  // namespace nelvo::cli

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <optional>
 
 #include "buffered_output.h"
 #include "command_line.h"
@@ -8,6 +9,7 @@
 #include "line_record_scan.h"
 #include "linelist/line_scan.h"
 #include "linelist/record_file.h"
+#include "linelist/record_format.h"
 #include "plot_selection.h"
 #include "shortest_double.h"
 #include "tool_errors.h"
@@ -16,10 +18,27 @@ namespace nelvo::cli {
 
 namespace {
 
+// Where the scan's value stands in a record, when a point's value is that
+// field's number as it stands: rows are then written from the records' text.
+std::optional<RecordField> valueFieldOf(const ScanRequest& request) {
+  if (request.scale != 1.0) return std::nullopt;
+  const auto field = [](std::size_t first, std::size_t last) {
+    return RecordField{first - 1, last - first + 1};
+  };
+  switch (request.quantity) {
+    case ScanQuantity::Intensities:
+      return field(record::kIntensityFirst, record::kIntensityLast);
+    case ScanQuantity::Energies:
+      return field(record::kEnergyFirst, record::kEnergyLast);
+  }
+  return std::nullopt;
+}
+
 // Writes each point as a row "wavenumber,molecule,value".
 class CsvSink : public PointSink {
  public:
-  explicit CsvSink(BufferedOutput& output) : rows_(output) {}
+  CsvSink(BufferedOutput& output, const ScanRequest& request)
+      : rows_(output, valueFieldOf(request)) {}
 
   void addPoint(int molecule, double x, double y) override {
     const ScanPoint point{x, y, molecule};
@@ -78,7 +97,7 @@ int runLines(const CommandLine& line) {
       });
     } else {
       output.append("wavenumber,molecule,value\n");
-      CsvSink sink(output);
+      CsvSink sink(output, request);
       aboutFile(path, [&] { scanLines(path, request, sink); });
     }
   } catch (const FileNamedError&) {

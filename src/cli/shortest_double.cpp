@@ -101,8 +101,10 @@ char* writeShortest(double value, char* out) noexcept {
   char buffer[20];
   const char* const digits = digitsEndingAt(buffer + sizeof(buffer), significand);
   const int count = static_cast<int>(buffer + sizeof(buffer) - digits);
-  const int scale = exponent + count - 1;
+  return writeDigits(digits, count, exponent + count - 1, out);
+}
 
+char* writeDigits(const char* digits, int count, int scale, char* out) noexcept {
   const int absScale = scale < 0 ? -scale : scale;
   const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + (absScale >= 100 ? 3 : 2);
   const int fixedLength = scale < 0            ? 2 + (-scale - 1) + count

@@ -27,6 +27,9 @@ struct ScanPoint {
   double x;      // the wavenumber
   double y;      // the value times the request's scale
   int molecule;  // 1..kMoleculeCount
+  // The line's record (record_format.h), for a sink that wants its text as
+  // well; readable only during the addPoints() call that delivers the point.
+  const char* record = nullptr;
 };
 
 // Receives the points of a scan, in file order.

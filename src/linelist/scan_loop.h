@@ -69,7 +69,7 @@ template <typename FieldReaders>
       if (!readValueOrFail(text, request.quantity, general, run)) break;
       value = general;
     }
-    *next++ = {nu, value * scale, molecule};
+    *next++ = {nu, value * scale, molecule, text};
   }
   return next;
 }

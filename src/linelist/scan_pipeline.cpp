@@ -60,7 +60,7 @@ class BlockQueue {
         lock.lock();
         slot->state = SlotState::Free;
       } else if (canClaim() && nextClaim_ > block) {
-        scanNext(lock, buffer);
+        scanNext(lock);
         continue;
       } else {
         nextClaim_ = std::max(nextClaim_, block + 1);
@@ -87,15 +87,14 @@ class BlockQueue {
   // The helper thread: scans blocks ahead until none is left or the queue is closed.
   void help() noexcept {
     try {
-      RunBuffer buffer;
       std::unique_lock lock(mutex_);
       while (true) {
         changed_.wait(lock, [this] { return closed_ || nextClaim_ >= blockLimit_ || canClaim(); });
         if (closed_ || nextClaim_ >= blockLimit_) return;
-        scanNext(lock, buffer);
+        scanNext(lock);
       }
     } catch (...) {
-      // Without its buffer the helper leaves every block to the calling thread.
+      // Without its slots the helper leaves every block to the calling thread.
     }
   }
 
@@ -112,6 +111,9 @@ class BlockQueue {
   struct Slot {
     explicit Slot(std::int64_t capacity) : run(capacity) {}
     ScanRun run;
+    // The records of an unmapped file, kept until the run is delivered: its
+    // points refer to them.
+    RunBuffer records;
     std::int64_t block = -1;
     SlotState state = SlotState::Free;
   };
@@ -145,13 +147,13 @@ class BlockQueue {
 
   // Claims the next block, scans it into its slot with the lock released, and
   // marks it ready, or drops it when the calling thread delivered it meanwhile.
-  void scanNext(std::unique_lock<std::mutex>& lock, RunBuffer& buffer) {
+  void scanNext(std::unique_lock<std::mutex>& lock) {
     const std::int64_t block = nextClaim_++;
     Slot& slot = slotOf(block);
     slot.block = block;
     slot.state = SlotState::Scanning;
     lock.unlock();
-    readAndScan(block, buffer, slot.run);
+    readAndScan(block, slot.records, slot.run);
     lock.lock();
     if (block < nextDelivery_) {
       slot.block = -1;

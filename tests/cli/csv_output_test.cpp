@@ -6,15 +6,18 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "buffered_output.h"
 #include "csv_row_writer.h"
 #include "csv_rows.h"
+#include "field_shortest.h"
 #include "shortest_double.h"
 #include "tool_errors.h"
 
@@ -116,6 +119,127 @@ TEST(ShortestDouble, WritesWhatToCharsWritesForDecimalsReadFromText) {
     std::from_chars(text.data(), text.data() + text.size(), value);
     ASSERT_EQ(shortest(value), toChars(value)) << text;
     ASSERT_EQ(shortest(-value), toChars(-value)) << text;
+  }
+}
+
+// writeFieldShortest on text, with the bytes after the field set to digits
+// and exponent letters that would change the number if they were read.
+char* fieldShortest(std::string_view text, char* out) {
+  std::string field(text);
+  field.resize(kFieldReadLength, '7');
+  if (text.size() < kFieldReadLength) field[text.size()] = 'E';
+  return writeFieldShortest(field.data(), text.size(), out);
+}
+
+TEST(FieldShortest, WritesTheFieldsNumberOrDeclines) {
+  struct Case {
+    const char* field;
+    const char* written;  // nullptr: declined
+  };
+  const Case cases[] = {{"  500.000339", "500.000339"},
+                        {" 0.1310E-29", "1.31e-30"},
+                        {"8919.1317 ", "8919.1317"},
+                        {"   .5000", "0.5"},
+                        {"1500.0000", "1500"},
+                        {"-0.0634", "-0.0634"},
+                        {" 0.0001", "1e-04"},
+                        {"5.", "5"},
+                        {"12e+3", "12000"},
+                        {"1E-300", "1e-300"},
+                        {"0.00012345", "0.00012345"},
+                        {"-7", "-7"},
+                        {"1.5E+02", nullptr},
+                        {"  0.0000", nullptr},
+                        {"      ", nullptr},
+                        {"1.2.3", nullptr},
+                        {"12a", nullptr},
+                        {"1E1234", nullptr},
+                        {"+5", nullptr},
+                        {"1 5", nullptr},
+                        {"1e", nullptr},
+                        {"1234567890123456", nullptr},
+                        {"1e15", nullptr},
+                        {"1e-301", nullptr},
+                        {"-", nullptr},
+                        {".", nullptr},
+                        {"E5", nullptr}};
+  for (const Case& c : cases) {
+    char out[kShortestDoubleMaxLength];
+    char* const end = fieldShortest(c.field, out);
+    if (c.written == nullptr) {
+      EXPECT_EQ(end, nullptr) << c.field;
+    } else {
+      ASSERT_NE(end, nullptr) << c.field;
+      EXPECT_EQ(std::string(out, end), c.written) << c.field;
+    }
+  }
+}
+
+// Random plain decimals in every arrangement a field may have: what is written
+// is what writeShortest writes for the double read from the field.
+TEST(FieldShortest, WritesWhatWriteShortestWritesForRandomFields) {
+  std::mt19937_64 random(20261213);
+  auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  auto digits = [&](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += static_cast<char>('0' + pick(0, 9));
+    return text;
+  };
+  int written = 0;
+  constexpr int kFields = 200000;
+  for (int i = 0; i < kFields; ++i) {
+    std::string number = pick(0, 3) == 0 ? "-" : "";
+    number += digits(pick(0, 7));
+    if (pick(0, 3) != 0) number += "." + digits(pick(0, 8));
+    if (pick(0, 2) == 0) {
+      number += pick(0, 1) == 0 ? "E" : "e";
+      number += std::string(1, "+-"[pick(0, 1)]).substr(0, static_cast<std::size_t>(pick(0, 1)));
+      number += std::to_string(pick(0, 40));
+    }
+    if (number.size() > kFieldReadLength) continue;
+    const std::size_t spaces = kFieldReadLength - number.size();
+    const std::size_t before = static_cast<std::size_t>(pick(0, static_cast<int>(spaces)));
+    const std::size_t after = static_cast<std::size_t>(pick(0, static_cast<int>(spaces - before)));
+    const std::string field = std::string(before, ' ') + number + std::string(after, ' ');
+
+    char out[kShortestDoubleMaxLength];
+    char* const end = fieldShortest(field, out);
+    if (end == nullptr) continue;
+    ++written;
+    double value = 0.0;
+    const auto [rest, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    ASSERT_TRUE(error == std::errc() && rest == number.data() + number.size()) << field;
+    ASSERT_EQ(std::string(out, end), shortest(value)) << "'" << field << "'";
+  }
+  EXPECT_GT(written, kFields / 2);  // the fields it declines are the unusual ones
+}
+
+// A row from a record is the row from the point's numbers, whether its
+// fields are written from the text or, where the field declines, from them.
+TEST(FieldShortest, RecordRowsAreThePointRows) {
+  struct Case {
+    const char* record;
+    ScanPoint point;
+  };
+  // 46-byte records: wavenumber, intensity, half width, energy, molecule, CR LF.
+  const Case cases[] = {
+      {"  500.000339 0.1310E-29 .06348919.1317     3\r\n", {500.000339, 1.31e-30, 3}},
+      {"  500.002529 0.1104E-21 .0704 334.4829     2\r\n", {500.002529, 1.104e-22, 2}},
+      {"  1.5E+02    1.5E+02    .0704 334.4829     1\r\n", {150.0, 150.0, 1}},
+      {"  500.000000 0.0000E+00 .0704 334.4829     1\r\n", {500.0, 0.0, 1}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(std::strlen(c.record), 46u);
+    ScanPoint point = c.point;
+    point.record = c.record;
+    char fromRecord[kPointRowMaxLength];
+    char fromPoint[kPointRowMaxLength];
+    const RecordField intensity{12, 11};
+    EXPECT_EQ(std::string(fromRecord, writeRecordRow(fromRecord, point, intensity)),
+              std::string(fromPoint, writePointRow(fromPoint, point)))
+        << c.record;
   }
 }
 

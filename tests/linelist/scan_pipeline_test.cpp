@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "linelist/errors.h"
@@ -316,6 +319,43 @@ TEST(ScanRecords, PairedBuildConvertsIntensitiesAsThePortableOne) {
   ASSERT_EQ(paired.points.size(), portable.points.size());
   for (std::size_t i = 0; i < paired.points.size(); ++i) {
     ASSERT_EQ(paired.points[i], portable.points[i]) << lines[i].intensity;
+  }
+}
+
+// Each point comes with its own record, still readable when it is delivered,
+// also when the file is read rather than mapped and the helper thread has read
+// further blocks meanwhile.
+TEST(ScanLinesInBlocks, DeliversEachPointWithItsRecord) {
+  class RecordSink : public PointSink {
+   public:
+    void addPoint(int, double, double) override { ADD_FAILURE() << "a point without a run"; }
+    void addPoints(std::span<const ScanPoint> points) override {
+      // The first run waits, so that the helper reads the blocks after it.
+      if (records.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      for (const ScanPoint& point : points) {
+        records.push_back(point.record == nullptr ? "" : std::string(point.record, 46));
+      }
+    }
+    std::vector<std::string> records;
+  };
+  std::mt19937_64 random(7);
+  TempDir dir;
+  std::vector<Line> lines = randomLines(random, 3000);
+  for (Line& line : lines) line.molecule = "1";
+  const std::string bytes = testing::records(lines);
+  const std::string path = dir.write("lines.reduced", bytes);
+  const ScanRequest request{0, 1e9, ScanQuantity::Intensities, {true, true, true}, 1.0};
+  for (const auto access : {RecordBlocks::Access::Mapped, RecordBlocks::Access::Read}) {
+    for (const std::int64_t blockRecords : {7, 1000}) {
+      SCOPED_TRACE("blocks of " + std::to_string(blockRecords) +
+                   (access == RecordBlocks::Access::Read ? ", read" : ", mapped"));
+      RecordSink sink;
+      scanLinesInBlocks(path, request, sink, blockRecords, access);
+      ASSERT_EQ(sink.records.size(), lines.size());
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        ASSERT_EQ(sink.records[i], bytes.substr(i * 46, 46)) << "line " << i;
+      }
+    }
   }
 }
 
