@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "shortest_double.h"
+#include "decimal_layout.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,6 +17,18 @@ namespace {
 constexpr int kMostDigits = 15;
 constexpr int kLeastScale = -300;
 constexpr int kMostScale = 14;  // below 10^15: whole numbers keep their digits exactly
+
+// The field's bytes from its first significant digit on, as the bytes of one
+// value, laid out with shifts rather than a trip through memory.
+struct FieldDigits {
+  __extension__ using Bytes = unsigned __int128;
+  Bytes bytes;
+  char first() const { return static_cast<char>(bytes); }
+  void copy(int start, int, char* out) const {
+    const Bytes rest = bytes >> (8 * start);
+    std::memcpy(out, &rest, sizeof(rest));
+  }
+};
 
 // Bits first..last-1 of a 16-bit mask.
 constexpr unsigned bitsFrom(int first, int last) {
@@ -75,12 +87,16 @@ char* writeFieldShortest(const char* field, std::size_t length, char* out) noexc
   if (count > kMostDigits || scale < kLeastScale || scale > kMostScale) return nullptr;
   if (pointAmongDigits && exponent != 0) return nullptr;
   if (negative) *out++ = '-';
+  FieldDigits::Bytes fieldBytes;
+  std::memcpy(&fieldBytes, &bytes, sizeof(fieldBytes));
+  const FieldDigits digits{fieldBytes >> (8 * first)};
   if (pointAmongDigits) {
     // A whole part and a fraction: shortest in fixed form, which is the text itself.
-    std::memcpy(out, field + first, static_cast<std::size_t>(last - first + 1));
-    return out + (last - first + 1);
+    const int length = last - first + 1;
+    digits.copy(0, length, out);
+    return out + length;
   }
-  return writeDigits(field + first, count, scale, out);
+  return layout::writeDecimal(digits, count, scale, out);
 }
 
 #else

@@ -12,7 +12,8 @@ inline constexpr std::size_t kFieldReadLength = 16;
 // nullptr (having written nothing) where the field is not a decimal this
 // takes, for the caller to write the double instead. The field is the first
 // length (at most kFieldReadLength) of the kFieldReadLength bytes readable at
-// field.
+// field. Needs kShortestDoubleMaxLength bytes of room at out: it stores whole
+// blocks of digits, and may leave bytes past the end it returns changed.
 //
 // It takes: spaces, an optional '-', digits with at most one '.', an optional
 // exponent ('E' or 'e', an optional sign, one to three digits), spaces. With at

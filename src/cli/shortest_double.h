@@ -15,11 +15,4 @@ inline constexpr std::size_t kShortestDoubleMaxLength = 32;
 // std::to_chars: the digits come from {fmt}'s Dragonbox.
 char* writeShortest(double value, char* out) noexcept;
 
-// Writes the decimal digits[0..count) times 10^(scale - count + 1) as
-// writeShortest writes a double whose shortest digits they are, and returns the
-// end: the first and last digits are not zero, count is 1..17 and scale, the
-// power of ten of the first digit, lies within -999..999; the sign is the
-// caller's.
-char* writeDigits(const char* digits, int count, int scale, char* out) noexcept;
-
 }  // namespace nelvo::cli
