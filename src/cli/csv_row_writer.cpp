@@ -34,8 +34,8 @@ CsvRowWriter::~CsvRowWriter() {
   if (worker_.joinable()) worker_.join();
 }
 
-void CsvRowWriter::write(std::span<const ScanPoint> points) {
-  if (!worker_.joinable() || points.size() < kSplitFrom) return writeRows(points);
+void CsvRowWriter::write(std::span<const ScanPoint> points, const char* records) {
+  if (!worker_.joinable() || points.size() < kSplitFrom) return writeRows(points, records);
   const std::size_t half = points.size() / 2;
   const std::span<const ScanPoint> second = points.subspan(half);
   if (halfText_.size() < second.size() * kPointRowMaxLength) {
@@ -44,6 +44,7 @@ void CsvRowWriter::write(std::span<const ScanPoint> points) {
   {
     const std::lock_guard lock(mutex_);
     halfPoints_ = second;
+    halfRecords_ = records;
     half_ = Half::Posted;
   }
   changed_.notify_all();
@@ -53,12 +54,12 @@ void CsvRowWriter::write(std::span<const ScanPoint> points) {
     ~Settle() { writer.settle(); }
   } settle{*this};
 
-  writeRows(points.first(half));
+  writeRows(points.first(half), records);
   std::unique_lock lock(mutex_);
   if (half_ == Half::Posted) {
     half_ = Half::None;
     lock.unlock();
-    return writeRows(second);
+    return writeRows(second, records);
   }
   changed_.wait(lock, [this] { return half_ == Half::Done; });
   half_ = Half::None;
@@ -66,8 +67,8 @@ void CsvRowWriter::write(std::span<const ScanPoint> points) {
   output_.append(std::string_view(halfText_.data(), halfLength_));
 }
 
-void CsvRowWriter::writeRows(std::span<const ScanPoint> points) {
-  for (const ScanPoint& point : points) output_.commit(writeRow(output_.room(), point));
+void CsvRowWriter::writeRows(std::span<const ScanPoint> points, const char* records) {
+  for (const ScanPoint& point : points) output_.commit(writeRow(output_.room(), point, records));
 }
 
 void CsvRowWriter::work() noexcept {
@@ -77,10 +78,11 @@ void CsvRowWriter::work() noexcept {
     if (stop_) return;
     half_ = Half::Taken;
     const std::span<const ScanPoint> points = halfPoints_;
+    const char* const records = halfRecords_;
     lock.unlock();
     char* const begin = halfText_.data();
     char* out = begin;
-    for (const ScanPoint& point : points) out = writeRow(out, point);
+    for (const ScanPoint& point : points) out = writeRow(out, point, records);
     lock.lock();
     halfLength_ = static_cast<std::size_t>(out - begin);
     half_ = Half::Done;

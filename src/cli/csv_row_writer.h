@@ -11,6 +11,7 @@
 #include "buffered_output.h"
 #include "csv_rows.h"
 #include "linelist/line_scan.h"
+#include "linelist/record_format.h"
 
 namespace nelvo::cli {
 
@@ -24,8 +25,8 @@ namespace nelvo::cli {
 class CsvRowWriter {
  public:
   // valueField: where a point's value stands in its record, for rows written
-  // from the records' text (writeRecordRow); without it, or for a point without
-  // its record, a row is written from the point's numbers (writePointRow).
+  // from the records' text (writeRecordRow); without it, or for points without
+  // their records, a row is written from the point's numbers (writePointRow).
   explicit CsvRowWriter(BufferedOutput& output,
                         std::optional<RecordField> valueField = std::nullopt);
   ~CsvRowWriter();
@@ -33,16 +34,18 @@ class CsvRowWriter {
   CsvRowWriter& operator=(const CsvRowWriter&) = delete;
 
   // Writes the rows of points; returns once they are all in the output.
-  // Throws what the output throws.
-  void write(std::span<const ScanPoint> points);
+  // records: the records the points' `record` indexes (PointSink::addRun), or
+  // null. Throws what the output throws.
+  void write(std::span<const ScanPoint> points, const char* records = nullptr);
 
  private:
   enum class Half { None, Posted, Taken, Done };
 
-  void writeRows(std::span<const ScanPoint> points);
-  char* writeRow(char* out, const ScanPoint& point) const noexcept {
-    return valueField_ && point.record != nullptr ? writeRecordRow(out, point, *valueField_)
-                                                  : writePointRow(out, point);
+  void writeRows(std::span<const ScanPoint> points, const char* records);
+  char* writeRow(char* out, const ScanPoint& point, const char* records) const noexcept {
+    return valueField_ && records != nullptr
+               ? writeRecordRow(out, point, records + point.record * record::kLength, *valueField_)
+               : writePointRow(out, point);
   }
   void work() noexcept;
   // Waits until the worker is not writing the posted half, and drops it.
@@ -54,6 +57,7 @@ class CsvRowWriter {
   std::condition_variable changed_;
   Half half_ = Half::None;
   std::span<const ScanPoint> halfPoints_;
+  const char* halfRecords_ = nullptr;
   std::vector<char> halfText_;  // sized by the caller, so the worker never allocates
   std::size_t halfLength_ = 0;
   bool stop_ = false;

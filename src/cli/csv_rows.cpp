@@ -20,13 +20,14 @@ char* putMolecule(char* out, int molecule) noexcept {
   return std::copy(name.begin(), name.end(), out);
 }
 
-char* writeRecordRow(char* out, const ScanPoint& point, RecordField valueField) noexcept {
+char* writeRecordRow(char* out, const ScanPoint& point, const char* record,
+                     RecordField valueField) noexcept {
   constexpr RecordField kWavenumber{record::kWavenumberFirst - 1,
                                     record::kWavenumberLast - record::kWavenumberFirst + 1};
   static_assert(kWavenumber.first + kFieldReadLength <= record::kLength);
   auto fromField = [&](RecordField field, char* at) {
     return field.first + kFieldReadLength <= record::kLength
-               ? writeFieldShortest(point.record + field.first, field.length, at)
+               ? writeFieldShortest(record + field.first, field.length, at)
                : nullptr;
   };
   char* end = fromField(kWavenumber, out);

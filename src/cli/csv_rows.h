@@ -30,7 +30,8 @@ struct RecordField {
 // The same row, its numbers written from the point's record where the field
 // gives the same text (writeFieldShortest), as it does for a plain decimal of
 // up to 15 digits: the point's value must be the number of the record's
-// valueField, unscaled, and point.record readable.
-char* writeRecordRow(char* out, const ScanPoint& point, RecordField valueField) noexcept;
+// valueField, unscaled.
+char* writeRecordRow(char* out, const ScanPoint& point, const char* record,
+                     RecordField valueField) noexcept;
 
 }  // namespace nelvo::cli

@@ -41,10 +41,13 @@ class CsvSink : public PointSink {
       : rows_(output, valueFieldOf(request)) {}
 
   void addPoint(int molecule, double x, double y) override {
-    const ScanPoint point{x, y, molecule};
+    const ScanPoint point{x, y, molecule, 0};
     rows_.write({&point, 1});
   }
   void addPoints(std::span<const ScanPoint> points) override { rows_.write(points); }
+  void addRun(std::span<const ScanPoint> points, const char* records) override {
+    rows_.write(points, records);
+  }
 
  private:
   CsvRowWriter rows_;

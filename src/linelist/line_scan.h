@@ -27,9 +27,10 @@ struct ScanPoint {
   double x;      // the wavenumber
   double y;      // the value times the request's scale
   int molecule;  // 1..kMoleculeCount
-  // The line's record (record_format.h), for a sink that wants its text as
-  // well; readable only during the addPoints() call that delivers the point.
-  const char* record = nullptr;
+  // Which of the records handed with the point to PointSink::addRun() is the
+  // line's (in the room the padding leaves, so the point stays 24 bytes). No
+  // default: a run's buffer of points is left unwritten until points fill it.
+  std::uint32_t record;
 };
 
 // Receives the points of a scan, in file order.
@@ -42,6 +43,13 @@ class PointSink {
   // takes many points overrides it to spare a call per point.
   virtual void addPoints(std::span<const ScanPoint> points) {
     for (const ScanPoint& point : points) addPoint(point.molecule, point.x, point.y);
+  }
+  // How the scan delivers a run: its points and the run's records
+  // (record_format.h), readable during the call, of which a point's `record`
+  // is the index. A sink that wants the lines' text overrides this; the rest
+  // take the points alone.
+  virtual void addRun(std::span<const ScanPoint> points, const char* /*records*/) {
+    addPoints(points);
   }
   // Called on the same thread after each block of records the scan has passed
   // without stopping, with how many of the file's whole records it has passed so

@@ -28,7 +28,8 @@ struct ScanBounds {
 // Scans count records at text by the scan's rules, appending their points at
 // next; returns the end of the points. A record above the range or a failing
 // record ends the scan: run.end then says which (and holds the error), and the
-// records after it are not read. run.end is left alone otherwise.
+// records after it are not read. run.end is left alone otherwise. text lies
+// among the records of run.records, which the points' `record` indexes.
 template <typename FieldReaders>
 [[gnu::always_inline]] inline ScanPoint* scanRecordsFrom(FieldReaders& readers, const char* text,
                                                          std::int64_t count,
@@ -39,8 +40,9 @@ template <typename FieldReaders>
   const double upper = bounds.upper;
   const double scale = bounds.scale;
 
+  auto index = static_cast<std::uint32_t>((text - run.records) / std::ptrdiff_t{record::kLength});
   for (const char* const end = text + count * record::kLength; text != end;
-       text += record::kLength) {
+       text += record::kLength, ++index) {
     // The general readers take their results by reference; the fast path keeps
     // its own in registers.
     double nu = 0.0;
@@ -69,7 +71,7 @@ template <typename FieldReaders>
       if (!readValueOrFail(text, request.quantity, general, run)) break;
       value = general;
     }
-    *next++ = {nu, value * scale, molecule, text};
+    *next++ = {nu, value * scale, molecule, index};
   }
   return next;
 }
@@ -81,6 +83,7 @@ template <typename FieldReaders>
                                                    ScanRun& run) noexcept {
   run.end = RunEnd::Complete;
   run.error = nullptr;
+  run.records = text;
   ScanPoint* const points = run.points.get();
   const ScanPoint* const next =
       scanRecordsFrom(readers, text, count, request, ScanBounds(request), run, points);

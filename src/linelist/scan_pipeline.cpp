@@ -139,7 +139,7 @@ class BlockQueue {
 
   // Delivers run's points; false when the run ended the scan (throws its error).
   static bool deliverRun(const ScanRun& run, PointSink& sink, std::int64_t& count) {
-    sink.addPoints({run.points.get(), static_cast<std::size_t>(run.size)});
+    sink.addRun({run.points.get(), static_cast<std::size_t>(run.size)}, run.records);
     count += run.size;
     if (run.end == RunEnd::Failed) std::rethrow_exception(run.error);
     return run.end == RunEnd::Complete;

@@ -24,6 +24,7 @@ struct ScanRun {
 
   std::unique_ptr<ScanPoint[]> points;
   std::int64_t size = 0;
+  const char* records = nullptr;  // the run's records, which the points' `record` indexes
   RunEnd end = RunEnd::Complete;
   std::exception_ptr error;
 };

@@ -429,6 +429,7 @@ void scanInBatches(const char* text, std::int64_t count, const ScanRequest& requ
   const ScanBounds bounds(request);
   run.end = RunEnd::Complete;
   run.error = nullptr;
+  run.records = text;
   ScanPoint* const points = run.points.get();
   ScanPoint* next = points;
   // Set throughout: the conversions read whole groups of four.

@@ -225,19 +225,18 @@ TEST(FieldShortest, RecordRowsAreThePointRows) {
   };
   // 46-byte records: wavenumber, intensity, half width, energy, molecule, CR LF.
   const Case cases[] = {
-      {"  500.000339 0.1310E-29 .06348919.1317     3\r\n", {500.000339, 1.31e-30, 3}},
-      {"  500.002529 0.1104E-21 .0704 334.4829     2\r\n", {500.002529, 1.104e-22, 2}},
-      {"  1.5E+02    1.5E+02    .0704 334.4829     1\r\n", {150.0, 150.0, 1}},
-      {"  500.000000 0.0000E+00 .0704 334.4829     1\r\n", {500.0, 0.0, 1}},
+      {"  500.000339 0.1310E-29 .06348919.1317     3\r\n", {500.000339, 1.31e-30, 3, 0}},
+      {"  500.002529 0.1104E-21 .0704 334.4829     2\r\n", {500.002529, 1.104e-22, 2, 0}},
+      {"  1.5E+02    1.5E+02    .0704 334.4829     1\r\n", {150.0, 150.0, 1, 0}},
+      {"  500.000000 0.0000E+00 .0704 334.4829     1\r\n", {500.0, 0.0, 1, 0}},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(std::strlen(c.record), 46u);
-    ScanPoint point = c.point;
-    point.record = c.record;
+    const ScanPoint& point = c.point;
     char fromRecord[kPointRowMaxLength];
     char fromPoint[kPointRowMaxLength];
     const RecordField intensity{12, 11};
-    EXPECT_EQ(std::string(fromRecord, writeRecordRow(fromRecord, point, intensity)),
+    EXPECT_EQ(std::string(fromRecord, writeRecordRow(fromRecord, point, c.record, intensity)),
               std::string(fromPoint, writePointRow(fromPoint, point)))
         << c.record;
   }
@@ -315,7 +314,8 @@ TEST(CsvRowWriter, WritesEveryRunsRowsInOrder) {
   std::uniform_real_distribution<double> exponent(-30, -18);
   std::vector<ScanPoint> points(40000);
   for (std::size_t i = 0; i < points.size(); ++i) {
-    points[i] = {wavenumber(random), std::pow(10.0, exponent(random)), static_cast<int>(i % 3 + 1)};
+    points[i] = {wavenumber(random), std::pow(10.0, exponent(random)), static_cast<int>(i % 3 + 1),
+                 0};
   }
   const std::size_t runs[] = {0, 1, 2, 1023, 1024, 1025, 4097, 16384, 16383};
 
@@ -346,7 +346,7 @@ TEST(CsvRowWriter, WritesEveryRunsRowsInOrder) {
 TEST(CsvRowWriter, AFailedWriteEndsTheCall) {
   std::FILE* full = std::fopen("/dev/full", "w");
   ASSERT_NE(full, nullptr);
-  std::vector<ScanPoint> points(16384, ScanPoint{1000.5, 1.5e-20, 1});
+  std::vector<ScanPoint> points(16384, ScanPoint{1000.5, 1.5e-20, 1, 0});
   {
     BufferedOutput output(full, 4096);
     CsvRowWriter writer(output);

@@ -329,12 +329,10 @@ TEST(ScanLinesInBlocks, DeliversEachPointWithItsRecord) {
   class RecordSink : public PointSink {
    public:
     void addPoint(int, double, double) override { ADD_FAILURE() << "a point without a run"; }
-    void addPoints(std::span<const ScanPoint> points) override {
+    void addRun(std::span<const ScanPoint> points, const char* run) override {
       // The first run waits, so that the helper reads the blocks after it.
       if (records.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      for (const ScanPoint& point : points) {
-        records.push_back(point.record == nullptr ? "" : std::string(point.record, 46));
-      }
+      for (const ScanPoint& point : points) records.emplace_back(run + point.record * 46, 46);
     }
     std::vector<std::string> records;
   };
