@@ -20,22 +20,19 @@ char* putMolecule(char* out, int molecule) noexcept {
   return std::copy(name.begin(), name.end(), out);
 }
 
+char* writeFieldNumber(char* out, const char* record, RecordField field, double value) noexcept {
+  char* const end = field.first + kFieldReadLength <= record::kLength
+                        ? writeFieldShortest(record + field.first, field.length, out)
+                        : nullptr;
+  return end != nullptr ? end : writeShortest(value, out);
+}
+
 char* writeRecordRow(char* out, const ScanPoint& point, const char* record,
                      RecordField valueField) noexcept {
-  constexpr RecordField kWavenumber{record::kWavenumberFirst - 1,
-                                    record::kWavenumberLast - record::kWavenumberFirst + 1};
-  static_assert(kWavenumber.first + kFieldReadLength <= record::kLength);
-  auto fromField = [&](RecordField field, char* at) {
-    return field.first + kFieldReadLength <= record::kLength
-               ? writeFieldShortest(record + field.first, field.length, at)
-               : nullptr;
-  };
-  char* end = fromField(kWavenumber, out);
-  out = end != nullptr ? end : writeShortest(point.x, out);
+  out = writeFieldNumber(out, record, kWavenumberField, point.x);
   out = putMolecule(out, point.molecule);
   *out++ = ',';
-  end = fromField(valueField, out);
-  out = end != nullptr ? end : writeShortest(point.y, out);
+  out = writeFieldNumber(out, record, valueField, point.y);
   *out++ = '\n';
   return out;
 }

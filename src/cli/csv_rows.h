@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "linelist/line_scan.h"
+#include "linelist/record_format.h"
 #include "shortest_double.h"
 
 // The pieces of `nelvo lines`' CSV rows, each written at `out` (with room
@@ -21,16 +22,31 @@ char* putMolecule(char* out, int molecule) noexcept;
 // "wavenumber,molecule,value\n".
 char* writePointRow(char* out, const ScanPoint& point) noexcept;
 
-// Where a point's value stands in its record: the bytes [first, first + length).
+// Where a number stands in a record: the bytes [first, first + length).
 struct RecordField {
   std::size_t first;
   std::size_t length;
 };
 
-// The same row, its numbers written from the point's record where the field
-// gives the same text (writeFieldShortest), as it does for a plain decimal of
-// up to 15 digits: the point's value must be the number of the record's
-// valueField, unscaled.
+// The field of positions first..last (1-based, inclusive, as record_format.h).
+constexpr RecordField recordField(std::size_t first, std::size_t last) {
+  return {first - 1, last - first + 1};
+}
+inline constexpr RecordField kWavenumberField =
+    recordField(record::kWavenumberFirst, record::kWavenumberLast);
+inline constexpr RecordField kIntensityField =
+    recordField(record::kIntensityFirst, record::kIntensityLast);
+inline constexpr RecordField kEnergyField = recordField(record::kEnergyFirst, record::kEnergyLast);
+inline constexpr RecordField kAirHalfWidthField =
+    recordField(record::kAirHalfWidthFirst, record::kAirHalfWidthLast);
+
+// NUMBER for value, the number of field in record as read: written from the
+// field's text where that gives the same text (writeFieldShortest: a plain
+// decimal of up to 15 digits), else from value.
+char* writeFieldNumber(char* out, const char* record, RecordField field, double value) noexcept;
+
+// The row of writePointRow, its numbers written by writeFieldNumber: the
+// point's value must be the number of the record's valueField, unscaled.
 char* writeRecordRow(char* out, const ScanPoint& point, const char* record,
                      RecordField valueField) noexcept;
 

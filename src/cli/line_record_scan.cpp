@@ -16,8 +16,9 @@ constexpr std::int64_t kBlockRecords = 16384;
 
 }  // namespace
 
-std::int64_t scanLineRecords(const std::string& path, const ScanRequest& request,
-                             const std::function<void(const LineRecord&)>& deliver) {
+std::int64_t scanLineRecords(
+    const std::string& path, const ScanRequest& request,
+    const std::function<void(const LineRecord& line, const char* record)>& deliver) {
   const RecordFile file(path);
   const std::int64_t records = file.size() / kRecordLength;
   const auto block = std::make_unique_for_overwrite<char[]>(kBlockRecords * kRecordLength);
@@ -34,7 +35,7 @@ std::int64_t scanLineRecords(const std::string& path, const ScanRequest& request
       if (nu < request.lower) continue;
       const int molecule = recordMolecule(text);
       if (molecule < 1 || molecule > kMoleculeCount || !request.ticked[molecule - 1]) continue;
-      deliver(decodeRecord(text));
+      deliver(decodeRecord(text), text.data());
       ++delivered;
     }
     // The file was cut short while it was read.

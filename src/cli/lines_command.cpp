@@ -22,14 +22,11 @@ namespace {
 // field's number as it stands: rows are then written from the records' text.
 std::optional<RecordField> valueFieldOf(const ScanRequest& request) {
   if (request.scale != 1.0) return std::nullopt;
-  const auto field = [](std::size_t first, std::size_t last) {
-    return RecordField{first - 1, last - first + 1};
-  };
   switch (request.quantity) {
     case ScanQuantity::Intensities:
-      return field(record::kIntensityFirst, record::kIntensityLast);
+      return kIntensityField;
     case ScanQuantity::Energies:
-      return field(record::kEnergyFirst, record::kEnergyLast);
+      return kEnergyField;
   }
   return std::nullopt;
 }
@@ -53,13 +50,17 @@ class CsvSink : public PointSink {
   CsvRowWriter rows_;
 };
 
-// A row "wavenumber,molecule,intensity,energy,air_half_width".
-void writeAllFields(BufferedOutput& output, const LineRecord& line) {
-  char* out = writeShortest(line.wavenumber, output.room());
+// A row "wavenumber,molecule,intensity,energy,air_half_width" of the line
+// decoded from record.
+void writeAllFields(BufferedOutput& output, const LineRecord& line, const char* record) {
+  char* out = writeFieldNumber(output.room(), record, kWavenumberField, line.wavenumber);
   out = putMolecule(out, line.molecule);
-  out = putNumber(out, line.intensity);
-  out = putNumber(out, line.energy);
-  out = putNumber(out, line.airHalfWidth);
+  for (const auto& [field, value] :
+       {std::pair{kIntensityField, line.intensity}, std::pair{kEnergyField, line.energy},
+        std::pair{kAirHalfWidthField, line.airHalfWidth}}) {
+    *out++ = ',';
+    out = writeFieldNumber(out, record, field, value);
+  }
   *out++ = '\n';
   output.commit(out);
 }
@@ -81,7 +82,7 @@ int runLines(const CommandLine& line) {
   if (line.hasFlag("--count")) {
     CountingSink sink;
     const std::int64_t count = aboutFile(path, [&] {
-      return allFields ? scanLineRecords(path, request, [](const LineRecord&) {})
+      return allFields ? scanLineRecords(path, request, [](const LineRecord&, const char*) {})
                        : scanLines(path, request, sink);
     });
     std::printf("%lld\n", static_cast<long long>(count));
@@ -95,8 +96,9 @@ int runLines(const CommandLine& line) {
     if (allFields) {
       output.append("wavenumber,molecule,intensity,energy,air_half_width\n");
       aboutFile(path, [&] {
-        scanLineRecords(path, request,
-                        [&](const LineRecord& record) { writeAllFields(output, record); });
+        scanLineRecords(path, request, [&](const LineRecord& line, const char* record) {
+          writeAllFields(output, line, record);
+        });
       });
     } else {
       output.append("wavenumber,molecule,value\n");

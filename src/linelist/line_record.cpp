@@ -7,9 +7,6 @@ namespace nelvo {
 
 namespace {
 
-// The air half-width sits between the intensity and the energy.
-constexpr std::size_t kAirHalfWidthFirst = 24, kAirHalfWidthLast = 29;
-
 // A number field as the scans read it, untrimmed: the number grammar takes the
 // spaces around the number and refuses any other blank.
 double readField(std::string_view record, std::size_t first, std::size_t last) {
@@ -34,7 +31,7 @@ LineRecord decodeRecord(std::string_view record) {
   line.intensity =
       readFloat(trimmed(positions(record, record::kIntensityFirst, record::kIntensityLast)));
   line.energy = readField(record, record::kEnergyFirst, record::kEnergyLast);
-  line.airHalfWidth = readField(record, kAirHalfWidthFirst, kAirHalfWidthLast);
+  line.airHalfWidth = readField(record, record::kAirHalfWidthFirst, record::kAirHalfWidthLast);
   return line;
 }
 
