@@ -216,6 +216,32 @@ TEST(FieldShortest, WritesWhatWriteShortestWritesForRandomFields) {
   EXPECT_GT(written, kFields / 2);  // the fields it declines are the unusual ones
 }
 
+// Fields of characters drawn from those a number is made of and a few it is
+// not: whatever is taken is a whole plain decimal, written as its double is.
+TEST(FieldShortest, TakesOnlyWholePlainDecimals) {
+  std::mt19937_64 random(46);
+  constexpr std::string_view kAlphabet = "0123456789000.. --+eEE\t\x80,x";
+  int taken = 0;
+  for (int i = 0; i < 300000; ++i) {
+    std::string field(static_cast<std::size_t>(random() % (kFieldReadLength + 1)), ' ');
+    for (char& c : field) c = kAlphabet[random() % kAlphabet.size()];
+    char out[kShortestDoubleMaxLength];
+    char* const end = fieldShortest(field, out);
+    if (end == nullptr) continue;
+    ++taken;
+    const std::size_t first = field.find_first_not_of(' ');
+    const std::size_t last = field.find_last_not_of(' ');
+    ASSERT_NE(first, std::string::npos) << "'" << field << "'";
+    const std::string number = field.substr(first, last - first + 1);
+    double value = 0.0;
+    const auto [rest, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    ASSERT_TRUE(error == std::errc() && rest == number.data() + number.size())
+        << "'" << field << "'";
+    ASSERT_EQ(std::string(out, end), shortest(value)) << "'" << field << "'";
+  }
+  EXPECT_GT(taken, 1000);
+}
+
 // A row from a record is the row from the point's numbers, whether its
 // fields are written from the text or, where the field declines, from them.
 TEST(FieldShortest, RecordRowsAreThePointRows) {
