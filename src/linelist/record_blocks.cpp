@@ -18,6 +18,14 @@ constexpr auto kRecordLength = static_cast<std::int64_t>(record::kLength);
 // More than the system maps around a faulting page (64 KiB by default).
 constexpr std::uintptr_t kFaultAround = std::uintptr_t{256} << 10;
 
+// The size of a huge page. The records are mapped at a multiple of it and the
+// mapping asks for huge pages: a file the system caches in pieces of that size
+// (as it does a file read in from storage) is then mapped 2 MiB per fault, not
+// 64 KiB, and its reads miss the processor's address cache far less often.
+// Memory is released in whole pieces of it, so that a huge page in use is
+// never split.
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+
 std::size_t pageSize() {
   static const auto size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   return size;
@@ -45,25 +53,31 @@ RecordBlocks::~RecordBlocks() {
   unmap();
 }
 
-// One reservation: a page of zeros, then the records mapped from the file, so
-// that the readers' loads before record 0 stay inside readable memory. A
-// system that does not map the file leaves the records to read().
+// One reservation: at least a page of zeros, then the records mapped from the
+// file at a multiple of kHugePage, so that the readers' loads before record 0
+// stay inside readable memory. A system that does not map the file leaves the
+// records to read().
 void RecordBlocks::map() {
   const std::size_t length = static_cast<std::size_t>(records_ * kRecordLength);
-  reservationLength_ = pageSize() + length;
+  reservationLength_ = pageSize() + kHugePage + length;
   void* reservation =
       mmap(nullptr, reservationLength_, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (reservation == MAP_FAILED) return;
   reservation_ = static_cast<char*>(reservation);
-  void* records = mmap(reservation_ + pageSize(), length, PROT_READ, MAP_SHARED | MAP_FIXED,
-                       file_.descriptor(), 0);
+  const auto first = reinterpret_cast<std::uintptr_t>(reservation_) + pageSize();
+  char* const at = reservation_ + (((first + kHugePage - 1) & ~(kHugePage - 1)) -
+                                   reinterpret_cast<std::uintptr_t>(reservation_));
+  void* records = mmap(at, length, PROT_READ, MAP_SHARED | MAP_FIXED, file_.descriptor(), 0);
   if (records == MAP_FAILED) {
     unmap();
     return;
   }
   mapped_ = static_cast<const char*>(records);
-  // Read ahead generously and drop pages behind: the scan reads the file once, in order.
+  // Read ahead generously and drop pages behind: the scan reads the file once,
+  // in order. Huge pages where the system has them for files; without them the
+  // advice fails and changes nothing.
   madvise(records, length, MADV_SEQUENTIAL);
+  madvise(records, length, MADV_HUGEPAGE);
   guarded_ = std::make_unique<GuardedRange>(mapped_, mapped_ + length);
 }
 
@@ -106,7 +120,7 @@ void RecordBlocks::releaseBefore(std::int64_t record) {
   record = std::min(record, records_);
   const auto start = reinterpret_cast<std::uintptr_t>(mapped_);
   const std::uintptr_t end =
-      (start + static_cast<std::uintptr_t>(record * kRecordLength)) & ~(pageSize() - 1);
+      (start + static_cast<std::uintptr_t>(record * kRecordLength)) & ~(kHugePage - 1);
   // A fault maps its neighbours too, also pages released before: go back a little.
   const std::uintptr_t from = std::max(start, released_ - std::min(released_, kFaultAround));
   if (from < end) madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
