@@ -136,6 +136,39 @@ TEST(RecordBlocks, ReleasingKeepsToTheMapping) {
   EXPECT_EQ(bytesOf(blocks.read(0, kRecords, buffer)), bytes);
 }
 
+// The file pages this process has mapped in, in bytes ("RssFile" of /proc/self/status).
+std::int64_t residentFileBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string field;
+  while (status >> field) {
+    std::int64_t kilobytes = 0;
+    if (field == "RssFile:" && status >> kilobytes) return kilobytes * 1024;
+  }
+  return -1;
+}
+
+// Releasing gives the pages of the records read back: a scan's memory stays a
+// few runs however long the file. Records are released in whole 2 MiB pieces,
+// so all but the last piece of 16 MiB of records leave.
+TEST(RecordBlocks, ReleasingGivesTheRecordsPagesBack) {
+  TempDir dir;
+  constexpr std::int64_t kMany = (std::int64_t{16} << 20) / 46;
+  const std::string path = dir.write("a.reduced", std::string(kMany * 46, '7'));
+  const RecordFile file(path);
+  RecordBlocks blocks(file, kMany);
+  RunBuffer buffer;
+  const RecordRun run = blocks.read(0, kMany, buffer);
+  const std::int64_t before = residentFileBytes();
+  std::uint64_t sum = 0;
+  for (std::int64_t i = 0; i < kMany * 46; i += 512) sum += *(run.text + i);
+  EXPECT_EQ(sum, static_cast<std::uint64_t>('7') * ((kMany * 46 + 511) / 512));
+  const std::int64_t read = residentFileBytes();
+  ASSERT_GT(read - before, std::int64_t{12} << 20);
+
+  blocks.releaseBefore(kMany);
+  EXPECT_LT(residentFileBytes(), read - (std::int64_t{12} << 20));
+}
+
 // A bus error that no guard covers still ends the process, as it did before.
 TEST(BusErrorGuardDeathTest, LeavesOtherBusErrorsFatal) {
   TempDir dir;
