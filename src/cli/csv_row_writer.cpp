@@ -1,5 +1,6 @@
 #include "csv_row_writer.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "csv_rows.h"
@@ -9,7 +10,7 @@ namespace nelvo::cli {
 
 namespace {
 
-// Runs shorter than this are written by the caller alone: handing half over
+// Runs shorter than this are written by the caller alone: handing pieces over
 // would cost more than it saves.
 constexpr std::size_t kSplitFrom = 1024;
 
@@ -36,64 +37,75 @@ CsvRowWriter::~CsvRowWriter() {
 
 void CsvRowWriter::write(std::span<const ScanPoint> points, const char* records) {
   if (!worker_.joinable() || points.size() < kSplitFrom) return writeRows(points, records);
-  const std::size_t half = points.size() / 2;
-  const std::span<const ScanPoint> second = points.subspan(half);
-  if (halfText_.size() < second.size() * kPointRowMaxLength) {
-    halfText_.resize(second.size() * kPointRowMaxLength);
+  const std::size_t pieces = (points.size() + kPieceRows - 1) / kPieceRows;
+  if (pieceLength_.size() < pieces) {
+    pieceText_.resize(pieces * kPieceRows * kPointRowMaxLength);
+    pieceLength_.resize(pieces);
   }
   {
     const std::lock_guard lock(mutex_);
-    halfPoints_ = second;
-    halfRecords_ = records;
-    half_ = Half::Posted;
+    points_ = points;
+    records_ = records;
+    front_ = 0;
+    back_ = pieces;
+    open_ = true;
   }
   changed_.notify_all();
-  // Whatever leaves this call, the worker is done with the points first.
-  struct Settle {
-    CsvRowWriter& writer;
-    ~Settle() { writer.settle(); }
-  } settle{*this};
-
-  writeRows(points.first(half), records);
-  std::unique_lock lock(mutex_);
-  if (half_ == Half::Posted) {
-    half_ = Half::None;
-    lock.unlock();
-    return writeRows(second, records);
+  std::size_t workerFirst = pieces;
+  {
+    // Whatever leaves this block, the worker is done with the points first.
+    struct Close {
+      CsvRowWriter& writer;
+      std::size_t& workerFirst;
+      ~Close() { workerFirst = writer.closeRun(); }
+    } close{*this, workerFirst};
+    while (const std::optional<std::size_t> index = takeFront()) {
+      writeRows(piece(*index), records);
+    }
   }
-  changed_.wait(lock, [this] { return half_ == Half::Done; });
-  half_ = Half::None;
-  lock.unlock();
-  output_.append(std::string_view(halfText_.data(), halfLength_));
+  for (std::size_t index = workerFirst; index < pieces; ++index) {
+    output_.append(std::string_view(pieceText(index), pieceLength_[index]));
+  }
 }
 
 void CsvRowWriter::writeRows(std::span<const ScanPoint> points, const char* records) {
   for (const ScanPoint& point : points) output_.commit(writeRow(output_.room(), point, records));
 }
 
+std::span<const ScanPoint> CsvRowWriter::piece(std::size_t index) const {
+  const std::size_t first = index * kPieceRows;
+  return points_.subspan(first, std::min(kPieceRows, points_.size() - first));
+}
+
+std::optional<std::size_t> CsvRowWriter::takeFront() {
+  const std::lock_guard lock(mutex_);
+  if (front_ >= back_) return std::nullopt;
+  return front_++;
+}
+
+std::size_t CsvRowWriter::closeRun() noexcept {
+  std::unique_lock lock(mutex_);
+  open_ = false;
+  changed_.wait(lock, [this] { return !workerWriting_; });
+  return back_;
+}
+
 void CsvRowWriter::work() noexcept {
   std::unique_lock lock(mutex_);
   while (true) {
-    changed_.wait(lock, [this] { return stop_ || half_ == Half::Posted; });
+    changed_.wait(lock, [this] { return stop_ || (open_ && back_ > front_); });
     if (stop_) return;
-    half_ = Half::Taken;
-    const std::span<const ScanPoint> points = halfPoints_;
-    const char* const records = halfRecords_;
+    const std::size_t index = --back_;
+    workerWriting_ = true;
     lock.unlock();
-    char* const begin = halfText_.data();
+    char* const begin = pieceText(index);
     char* out = begin;
-    for (const ScanPoint& point : points) out = writeRow(out, point, records);
+    for (const ScanPoint& point : piece(index)) out = writeRow(out, point, records_);
     lock.lock();
-    halfLength_ = static_cast<std::size_t>(out - begin);
-    half_ = Half::Done;
+    pieceLength_[index] = static_cast<std::size_t>(out - begin);
+    workerWriting_ = false;
     changed_.notify_all();
   }
-}
-
-void CsvRowWriter::settle() noexcept {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return half_ != Half::Taken; });
-  half_ = Half::None;
 }
 
 }  // namespace nelvo::cli
