@@ -138,8 +138,13 @@ class BlockQueue {
   }
 
   // Delivers run's points; false when the run ended the scan (throws its error).
-  static bool deliverRun(const ScanRun& run, PointSink& sink, std::int64_t& count) {
-    sink.addRun({run.points.get(), static_cast<std::size_t>(run.size)}, run.records);
+  bool deliverRun(const ScanRun& run, PointSink& sink, std::int64_t& count) const {
+    {
+      // The sink may read the run's records, which a truncation of the file
+      // since they were scanned turns into zeros rather than a bus error.
+      const BusErrorGuard guard(blocks_.guarded());
+      sink.addRun({run.points.get(), static_cast<std::size_t>(run.size)}, run.records);
+    }
     count += run.size;
     if (run.end == RunEnd::Failed) std::rethrow_exception(run.error);
     return run.end == RunEnd::Complete;

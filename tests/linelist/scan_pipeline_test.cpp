@@ -444,5 +444,35 @@ TEST(ScanLinesInBlocks, FileTruncatedMidScanDeliversOnlyTrueLinesThenTheShortRea
   }
 }
 
+// Reproduces a crash: a sink that reads a run's records (as `nelvo lines`
+// does for its rows) after the file was truncated under them met a bus error
+// outside any guard. The records past the new end now read as zeros.
+TEST(ScanLinesInBlocks, RecordsTruncatedBeforeDeliveryReadAsZeros) {
+  class ReadingSink : public PointSink {
+   public:
+    explicit ReadingSink(std::string path) : path_(std::move(path)) {}
+    void addPoint(int, double, double) override {}
+    void addRun(std::span<const ScanPoint> points, const char* records) override {
+      if (points.empty()) return;
+      std::filesystem::resize_file(path_, 0);
+      for (const ScanPoint& point : points) {
+        const char* const record = records + point.record * 46;
+        for (int i = 0; i < 46; ++i) sum += *static_cast<const volatile char*>(record + i);
+      }
+    }
+    long sum = 0;
+
+   private:
+    std::string path_;
+  };
+  std::mt19937_64 random(5);
+  TempDir dir;
+  const std::string path = dir.write("lines.reduced", testing::records(randomLines(random, 5000)));
+  const ScanRequest request{0, 1e9, ScanQuantity::Intensities, {true, true, true}, 1.0};
+  ReadingSink sink(path);
+  EXPECT_THROW(scanLinesInBlocks(path, request, sink, 1000), FileError);
+  EXPECT_EQ(sink.sum, 0);
+}
+
 }  // namespace
 }  // namespace nelvo
