@@ -1,10 +1,11 @@
 #include <cstdio>
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include "buffered_output.h"
 #include "command_line.h"
 #include "commands.h"
-#include "csv_row_writer.h"
 #include "csv_rows.h"
 #include "line_record_scan.h"
 #include "linelist/line_scan.h"
@@ -31,23 +32,47 @@ std::optional<RecordField> valueFieldOf(const ScanRequest& request) {
   return std::nullopt;
 }
 
-// Writes each point as a row "wavenumber,molecule,value".
+// Writes each point as a row "wavenumber,molecule,value". Writing the numbers
+// is most of the work of `nelvo lines`: the rows of a run are written on the
+// thread that scanned it, while its records are still in that processor's
+// cache (prepareRun), so both of the scan's threads write rows.
 class CsvSink : public PointSink {
  public:
   CsvSink(BufferedOutput& output, const ScanRequest& request)
-      : rows_(output, valueFieldOf(request)) {}
+      : output_(output), valueField_(valueFieldOf(request)) {}
 
   void addPoint(int molecule, double x, double y) override {
-    const ScanPoint point{x, y, molecule, 0};
-    rows_.write({&point, 1});
+    output_.commit(writePointRow(output_.room(), ScanPoint{x, y, molecule, 0}));
   }
-  void addPoints(std::span<const ScanPoint> points) override { rows_.write(points); }
+  void addPoints(std::span<const ScanPoint> points) override { addRun(points, nullptr); }
   void addRun(std::span<const ScanPoint> points, const char* records) override {
-    rows_.write(points, records);
+    for (const ScanPoint& point : points) {
+      output_.commit(writeRow(output_.room(), point, records));
+    }
+  }
+  bool prepareRun(std::span<const ScanPoint> points, const char* records,
+                  RunText& text) const override {
+    char* const begin = text.room(points.size() * kPointRowMaxLength);
+    char* out = begin;
+    for (const ScanPoint& point : points) out = writeRow(out, point, records);
+    text.setLength(static_cast<std::size_t>(out - begin));
+    return true;
+  }
+  void addPreparedRun(std::span<const ScanPoint>, const char*, std::string_view text) override {
+    output_.append(text);
   }
 
  private:
-  CsvRowWriter rows_;
+  // A row from the record's text where the value is that field's number as it
+  // stands, else from the point's numbers.
+  char* writeRow(char* out, const ScanPoint& point, const char* records) const noexcept {
+    return valueField_ && records != nullptr
+               ? writeRecordRow(out, point, records + point.record * record::kLength, *valueField_)
+               : writePointRow(out, point);
+  }
+
+  BufferedOutput& output_;
+  std::optional<RecordField> valueField_;
 };
 
 // A row "wavenumber,molecule,intensity,energy,air_half_width" of the line

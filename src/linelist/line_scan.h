@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "molecule.h"
 
@@ -33,6 +36,28 @@ struct ScanPoint {
   std::uint32_t record;
 };
 
+// Text a sink makes of a run ahead of its delivery (PointSink::prepareRun).
+class RunText {
+ public:
+  // Room for `bytes` bytes from the start; what was there is dropped.
+  char* room(std::size_t bytes) {
+    if (bytes > capacity_) {
+      storage_ = std::make_unique_for_overwrite<char[]>(bytes);
+      capacity_ = bytes;
+    }
+    length_ = 0;
+    return storage_.get();
+  }
+  // The text is the first `length` bytes of the room.
+  void setLength(std::size_t length) { length_ = length; }
+  std::string_view text() const { return {storage_.get(), length_}; }
+
+ private:
+  std::unique_ptr<char[]> storage_;
+  std::size_t capacity_ = 0;
+  std::size_t length_ = 0;
+};
+
 // Receives the points of a scan, in file order.
 class PointSink {
  public:
@@ -50,6 +75,21 @@ class PointSink {
   // take the points alone.
   virtual void addRun(std::span<const ScanPoint> points, const char* /*records*/) {
     addPoints(points);
+  }
+  // Work on a run that can be done before its turn: the scan calls this on the
+  // thread that scanned the run, while the run's records are still in that
+  // processor's cache, and may call it on several threads at once, each with
+  // a text of its own. A sink that makes text of its runs writes it into text
+  // and returns true; the run is then delivered through addPreparedRun with
+  // that text. Returns false (the default) to have it delivered through addRun.
+  virtual bool prepareRun(std::span<const ScanPoint> /*points*/, const char* /*records*/,
+                          RunText& /*text*/) const {
+    return false;
+  }
+  // Delivers a run that prepareRun made text of, in its turn.
+  virtual void addPreparedRun(std::span<const ScanPoint> points, const char* records,
+                              std::string_view /*text*/) {
+    addRun(points, records);
   }
   // Called on the same thread after each block of records the scan has passed
   // without stopping, with how many of the file's whole records it has passed so

@@ -34,9 +34,11 @@ constexpr std::int64_t kSlots = 4;
 // arrives for a block already delivered is dropped.
 class BlockQueue {
  public:
-  BlockQueue(RecordBlocks& blocks, const ScanRequest& request, std::int64_t blockRecords)
+  BlockQueue(RecordBlocks& blocks, const ScanRequest& request, PointSink& sink,
+             std::int64_t blockRecords)
       : blocks_(blocks),
         request_(request),
+        sink_(sink),
         records_(blocks.records()),
         blockRecords_(std::min(records_, blockRecords)),
         blockLimit_(blockCount()) {}
@@ -46,17 +48,18 @@ class BlockQueue {
   }
 
   // The calling thread: delivers every block in order. Throws the first error in file order.
-  std::int64_t deliver(PointSink& sink) {
+  std::int64_t deliver() {
     std::int64_t count = 0;
     ScanRun own(blockRecords_);
     RunBuffer buffer;
+    RunText ownText;
     std::unique_lock lock(mutex_);
     while (nextDelivery_ < blockLimit_) {
       const std::int64_t block = nextDelivery_;
       Slot* const slot = slotHolding(block);
       if (slot != nullptr && slot->state == SlotState::Ready) {
         lock.unlock();
-        if (!deliverRun(slot->run, sink, count)) return count;
+        if (!deliverRun(slot->run, slot->prepared ? &slot->text : nullptr, count)) return count;
         lock.lock();
         slot->state = SlotState::Free;
       } else if (canClaim() && nextClaim_ > block) {
@@ -65,8 +68,8 @@ class BlockQueue {
       } else {
         nextClaim_ = std::max(nextClaim_, block + 1);
         lock.unlock();
-        readAndScan(block, buffer, own);
-        if (!deliverRun(own, sink, count)) return count;
+        const bool prepared = readAndScan(block, buffer, own, ownText);
+        if (!deliverRun(own, prepared ? &ownText : nullptr, count)) return count;
         lock.lock();
         // The helper's copy of the block, if it finished one meanwhile.
         if (Slot* const copy = slotHolding(block);
@@ -78,7 +81,7 @@ class BlockQueue {
       changed_.notify_all();
       lock.unlock();
       blocks_.releaseBefore(nextDelivery_ * blockRecords_);
-      sink.recordsPassed(std::min(nextDelivery_ * blockRecords_, records_), records_);
+      sink_.recordsPassed(std::min(nextDelivery_ * blockRecords_, records_), records_);
       lock.lock();
     }
     return count;
@@ -114,6 +117,8 @@ class BlockQueue {
     // The records of an unmapped file, kept until the run is delivered: its
     // points refer to them.
     RunBuffer records;
+    RunText text;  // the sink's text of the run, when prepared
+    bool prepared = false;
     std::int64_t block = -1;
     SlotState state = SlotState::Free;
   };
@@ -137,13 +142,19 @@ class BlockQueue {
            slotOf(nextClaim_).state == SlotState::Free;
   }
 
-  // Delivers run's points; false when the run ended the scan (throws its error).
-  bool deliverRun(const ScanRun& run, PointSink& sink, std::int64_t& count) const {
+  // Delivers run's points, with the sink's text of them where it prepared one;
+  // false when the run ended the scan (throws its error).
+  bool deliverRun(const ScanRun& run, const RunText* text, std::int64_t& count) const {
     {
       // The sink may read the run's records, which a truncation of the file
       // since they were scanned turns into zeros rather than a bus error.
       const BusErrorGuard guard(blocks_.guarded());
-      sink.addRun({run.points.get(), static_cast<std::size_t>(run.size)}, run.records);
+      const std::span<const ScanPoint> points(run.points.get(), static_cast<std::size_t>(run.size));
+      if (text != nullptr) {
+        sink_.addPreparedRun(points, run.records, text->text());
+      } else {
+        sink_.addRun(points, run.records);
+      }
     }
     count += run.size;
     if (run.end == RunEnd::Failed) std::rethrow_exception(run.error);
@@ -158,7 +169,7 @@ class BlockQueue {
     slot.block = block;
     slot.state = SlotState::Scanning;
     lock.unlock();
-    readAndScan(block, slot.records, slot.run);
+    slot.prepared = readAndScan(block, slot.records, slot.run, slot.text);
     lock.lock();
     if (block < nextDelivery_) {
       slot.block = -1;
@@ -171,7 +182,10 @@ class BlockQueue {
     changed_.notify_all();
   }
 
-  void readAndScan(std::int64_t block, RunBuffer& buffer, ScanRun& run) const noexcept {
+  // Scans a block into run, then has the sink prepare its text; returns
+  // whether it did.
+  bool readAndScan(std::int64_t block, RunBuffer& buffer, ScanRun& run,
+                   RunText& text) const noexcept {
     run.size = 0;
     try {
       const std::int64_t first = block * blockRecords_;
@@ -194,10 +208,19 @@ class BlockQueue {
       run.end = RunEnd::Failed;
       run.error = std::current_exception();
     }
+    try {
+      // Records cut off by a truncation since the scan read them read as zeros here.
+      const BusErrorGuard guard(blocks_.guarded());
+      return sink_.prepareRun({run.points.get(), static_cast<std::size_t>(run.size)}, run.records,
+                              text);
+    } catch (...) {
+      return false;  // delivered through addRun instead
+    }
   }
 
   RecordBlocks& blocks_;
   const ScanRequest& request_;
+  PointSink& sink_;
   const std::int64_t records_;
   const std::int64_t blockRecords_;
 
@@ -241,9 +264,9 @@ std::int64_t scanLinesInBlocks(const std::string& path, const ScanRequest& reque
                                std::int64_t blockRecords, RecordBlocks::Access access) {
   const RecordFile file(path);
   RecordBlocks blocks(file, file.size() / kRecordLength, access);
-  BlockQueue queue(blocks, request, std::max<std::int64_t>(1, blockRecords));
+  BlockQueue queue(blocks, request, sink, std::max<std::int64_t>(1, blockRecords));
   const Helper helper(queue);
-  return queue.deliver(sink);
+  return queue.deliver();
 }
 
 }  // namespace nelvo

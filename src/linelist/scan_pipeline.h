@@ -12,8 +12,9 @@ namespace nelvo {
 // the file (or with reads into a buffer where the system does not map it). The
 // blocks are scanned by the calling thread and, when there is more than one
 // block and the process may use more than one processor, a helper thread a few
-// blocks ahead at most; only the calling thread calls the sink, with the points
-// in file order, and it acts on the first end or error in file order, so the
+// blocks ahead at most. The thread that scanned a block has the sink prepare it
+// (PointSink::prepareRun); only the calling thread delivers to the sink, with
+// the points in file order, and it acts on the first end or error in file order, so the
 // outcome is the one of a scan record by record. A file truncated while it is
 // scanned never ends the process: the records no longer in it are a read beyond
 // the end. Memory is a few blocks whatever the file's size.

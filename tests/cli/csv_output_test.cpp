@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "buffered_output.h"
-#include "csv_row_writer.h"
 #include "csv_rows.h"
 #include "field_shortest.h"
 #include "shortest_double.h"
@@ -317,68 +316,6 @@ TEST(BufferedOutput, AFailedWriteThrowsAtOnce) {
   }
   // The first write of a full buffer failed; nothing more was taken.
   EXPECT_LT(appended, 100);
-  std::fclose(full);
-}
-
-// The text of a stream written from its start.
-std::string readBack(std::FILE* stream) {
-  std::rewind(stream);
-  std::string text;
-  char block[65536];
-  for (std::size_t got; (got = std::fread(block, 1, sizeof block, stream)) > 0;) {
-    text.append(block, got);
-  }
-  return text;
-}
-
-// Runs of every length around the one from which half goes to the worker,
-// long ones, and single points: the rows come out in order, each as
-// writePointRow writes it.
-TEST(CsvRowWriter, WritesEveryRunsRowsInOrder) {
-  std::mt19937_64 random(7);
-  std::uniform_real_distribution<double> wavenumber(500, 5000);
-  std::uniform_real_distribution<double> exponent(-30, -18);
-  std::vector<ScanPoint> points(40000);
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    points[i] = {wavenumber(random), std::pow(10.0, exponent(random)), static_cast<int>(i % 3 + 1),
-                 0};
-  }
-  const std::size_t runs[] = {0, 1, 2, 1023, 1024, 1025, 4097, 16384, 16383};
-
-  std::FILE* stream = std::tmpfile();
-  ASSERT_NE(stream, nullptr);
-  std::string expected;
-  {
-    BufferedOutput output(stream);
-    CsvRowWriter writer(output);
-    std::size_t first = 0;
-    for (const std::size_t length : runs) {
-      const std::span<const ScanPoint> run(points.data() + first, length);
-      writer.write(run);
-      for (const ScanPoint& point : run) {
-        char row[kPointRowMaxLength];
-        expected.append(row, writePointRow(row, point));
-      }
-      first += length;
-    }
-    output.flush();
-  }
-  EXPECT_EQ(readBack(stream), expected);
-  std::fclose(stream);
-}
-
-// A write that fails while the worker writes its half ends the call with the
-// output's error, and the writer goes away cleanly.
-TEST(CsvRowWriter, AFailedWriteEndsTheCall) {
-  std::FILE* full = std::fopen("/dev/full", "w");
-  ASSERT_NE(full, nullptr);
-  std::vector<ScanPoint> points(16384, ScanPoint{1000.5, 1.5e-20, 1, 0});
-  {
-    BufferedOutput output(full, 4096);
-    CsvRowWriter writer(output);
-    EXPECT_THROW(writer.write(points), OutputError);
-    EXPECT_THROW(writer.write(points), OutputError);
-  }
   std::fclose(full);
 }
 

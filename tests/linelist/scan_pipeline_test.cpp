@@ -6,11 +6,13 @@
 #include <bit>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -45,6 +47,7 @@ struct Outcome {
   std::vector<Point> points;
   std::int64_t count = -1;  // -1 when it failed
   std::string error;        // the error's kind and text
+  int preparedRuns = 0;     // runs delivered with the text the sink prepared
 };
 
 std::string describe(const Error& error) {
@@ -78,15 +81,48 @@ Outcome referenceScan(const std::string& bytes, const ScanRequest& request) {
   return outcome;
 }
 
+// Makes text of each run ahead (its points' bits), as a sink that writes rows
+// does, and takes the points from that text when the run is delivered.
+class PreparingSink : public CollectingSink {
+ public:
+  bool prepareRun(std::span<const ScanPoint> points, const char*, RunText& text) const override {
+    char* out = text.room(points.size() * sizeof(Point));
+    for (const ScanPoint& point : points) {
+      const Point bits{point.molecule, std::bit_cast<std::uint64_t>(point.x),
+                       std::bit_cast<std::uint64_t>(point.y)};
+      std::memcpy(out, &bits, sizeof bits);
+      out += sizeof bits;
+    }
+    text.setLength(points.size() * sizeof(Point));
+    return true;
+  }
+  void addPreparedRun(std::span<const ScanPoint> run, const char*, std::string_view text) override {
+    ++prepared;
+    if (text.size() != run.size() * sizeof(Point)) text = {};
+    for (std::size_t at = 0; at < text.size(); at += sizeof(Point)) {
+      Point bits{};
+      std::memcpy(&bits, text.data() + at, sizeof bits);
+      points.push_back(bits);
+    }
+  }
+  int prepared = 0;
+};
+
+// The outcome of a scan in blocks into a CollectingSink, or with prepare a
+// PreparingSink.
 Outcome blockScan(const std::string& path, const ScanRequest& request, std::int64_t blockRecords,
-                  RecordBlocks::Access access = RecordBlocks::Access::Mapped) {
+                  RecordBlocks::Access access = RecordBlocks::Access::Mapped,
+                  bool prepare = false) {
   Outcome outcome;
-  CollectingSink sink;
+  CollectingSink collecting;
+  PreparingSink preparing;
+  CollectingSink& sink = prepare ? preparing : collecting;
   try {
     outcome.count = scanLinesInBlocks(path, request, sink, blockRecords, access);
   } catch (const Error& error) {
     outcome.error = describe(error);
   }
+  outcome.preparedRuns = preparing.prepared;
   outcome.points = sink.points;
   return outcome;
 }
@@ -176,14 +212,20 @@ TEST(ScanLinesInBlocks, GivesTheOutcomeOfARecordByRecordScan) {
         const Outcome expected = referenceScan(bytes, request);
         for (const std::int64_t blockRecords : blockSizes) {
           for (const auto access : {RecordBlocks::Access::Mapped, RecordBlocks::Access::Read}) {
-            SCOPED_TRACE(std::string(fault.name) + " at " + std::to_string(at) + ", range " +
-                         std::to_string(request.lower) + ".." + std::to_string(request.upper) +
-                         ", blocks of " + std::to_string(blockRecords) +
-                         (access == RecordBlocks::Access::Read ? ", read" : ", mapped"));
-            const Outcome actual = blockScan(path, request, blockRecords, access);
-            ASSERT_EQ(actual.error, expected.error);
-            ASSERT_EQ(actual.count, expected.count);
-            ASSERT_EQ(actual.points, expected.points);
+            for (const bool prepare : {false, true}) {
+              SCOPED_TRACE(std::string(fault.name) + " at " + std::to_string(at) + ", range " +
+                           std::to_string(request.lower) + ".." + std::to_string(request.upper) +
+                           ", blocks of " + std::to_string(blockRecords) +
+                           (access == RecordBlocks::Access::Read ? ", read" : ", mapped") +
+                           (prepare ? ", runs prepared" : ""));
+              const Outcome actual = blockScan(path, request, blockRecords, access, prepare);
+              ASSERT_EQ(actual.error, expected.error);
+              ASSERT_EQ(actual.count, expected.count);
+              ASSERT_EQ(actual.points, expected.points);
+              if (prepare && !actual.points.empty()) {
+                ASSERT_GT(actual.preparedRuns, 0);
+              }
+            }
           }
         }
       }
