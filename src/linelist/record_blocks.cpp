@@ -65,8 +65,7 @@ void RecordBlocks::map() {
   if (reservation == MAP_FAILED) return;
   reservation_ = static_cast<char*>(reservation);
   const auto first = reinterpret_cast<std::uintptr_t>(reservation_) + pageSize();
-  char* const at = reservation_ + (((first + kHugePage - 1) & ~(kHugePage - 1)) -
-                                   reinterpret_cast<std::uintptr_t>(reservation_));
+  auto* const at = reinterpret_cast<char*>((first + kHugePage - 1) & ~(kHugePage - 1));
   void* records = mmap(at, length, PROT_READ, MAP_SHARED | MAP_FIXED, file_.descriptor(), 0);
   if (records == MAP_FAILED) {
     unmap();
