@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <span>
+#include <tuple>
 #include <utility>
 
 namespace nelvo {
@@ -20,6 +21,18 @@ int rowOf(const ValueScale& values, double v, int height) {
   return height - 1 - pixelOf(offset, height);
 }
 
+// The rows (first <= last) that values of `extrema` can fall in on a monotonic value scale;
+// first > last if none.
+template <typename ValueScale>
+std::pair<int, int> rowSpan(const ValueScale& values, const ValueExtrema& extrema, int height) {
+  const double low = values.offset(extrema.minimum);
+  const double high = values.offset(extrema.maximum);
+  const double top = static_cast<double>(height);
+  if (high < 0.0 || low > top) return {1, 0};
+  return {height - 1 - pixelOf(std::min(high, top), height),
+          height - 1 - pixelOf(std::max(low, 0.0), height)};
+}
+
 void setRow(std::uint64_t* rows, int row) {
   rows[row >> 6] |= std::uint64_t{1} << (row & 63);
 }
@@ -28,15 +41,17 @@ bool hasRow(const std::uint64_t* rows, int row) {
   return (rows[row >> 6] >> (row & 63)) & 1;
 }
 
-// out := the rows within `radius` rows of a row of in.
-void widenRows(const std::uint64_t* in, std::uint64_t* out, std::size_t words, int radius) {
+// out := the rows within kRadius rows of a row of in.
+template <int kRadius>
+void widenRows(const std::uint64_t* in, std::uint64_t* out, std::size_t words) {
+  static_assert(kRadius > 0 && kRadius < 64);
   for (std::size_t w = 0; w < words; ++w) {
-    std::uint64_t bits = in[w];
-    for (int k = 1; k <= radius; ++k) {
-      bits |= in[w] << k | in[w] >> k;
-      if (w > 0) bits |= in[w - 1] >> (64 - k);
-      if (w + 1 < words) bits |= in[w + 1] << (64 - k);
-    }
+    const std::uint64_t before = w > 0 ? in[w - 1] : 0;
+    const std::uint64_t here = in[w];
+    const std::uint64_t after = w + 1 < words ? in[w + 1] : 0;
+    std::uint64_t bits = here;
+    for (int k = 1; k <= kRadius; ++k)
+      bits |= here << k | here >> k | before >> (64 - k) | after << (64 - k);
     out[w] = bits;
   }
 }
@@ -82,13 +97,15 @@ std::int64_t columnEnd(const PointStore& store, std::int64_t from, std::int64_t 
   return low;
 }
 
-// Whether every row from first to last (inclusive) is set.
-bool hasAllRows(const std::uint64_t* rows, int first, int last) {
+// Whether every row from first to last (inclusive) is set in rows, or every such row that is set
+// in `wanted` if that is given.
+bool hasRows(const std::uint64_t* rows, int first, int last,
+             const std::uint64_t* wanted = nullptr) {
   for (int row = first; row <= last;) {
     const int bit = row & 63;
     const int count = std::min(64 - bit, last - row + 1);
-    const std::uint64_t mask = (count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1)
-                               << bit;
+    std::uint64_t mask = (count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1) << bit;
+    if (wanted) mask &= wanted[row >> 6];
     if ((rows[row >> 6] & mask) != mask) return false;
     row += count;
   }
@@ -141,9 +158,31 @@ void PointPixelRanks::followStore(const PointStore& store, const AxisPixels& val
   blockRows_.resize(blocks * words_);
 }
 
+void PointPixelRanks::exposedRows(const std::uint64_t* nextRows, int height,
+                                  std::uint64_t* exposed) {
+  widened_.resize(words_);
+  widenRows<kMargin>(nextRows, widened_.data(), words_);
+  for (std::uint64_t& word : widened_) word = ~word;
+  if (height % 64 != 0) widened_.back() &= (std::uint64_t{1} << (height % 64)) - 1;
+  widenRows<kMargin>(widened_.data(), exposed, words_);
+}
+
+bool PointPixelRanks::enoughRowsFound(const std::uint64_t* rows, int first, int last, int height,
+                                      const std::uint64_t* exactRows) {
+  if (first > last) return true;
+  widened_.resize(words_);
+  widenRows<kMargin>(rows, widened_.data(), words_);
+  if (!hasRows(widened_.data(), std::max(0, first - kMargin), std::min(height - 1, last + kMargin)))
+    return false;
+  return !exactRows || hasRows(rows, first, last, exactRows);
+}
+
 template <typename ValueScale>
-void PointPixelRanks::addRowsHit(const PointStore& store, std::int64_t begin, std::int64_t end,
-                                 ValueScale values, int height, std::uint64_t* rows) {
+void PointPixelRanks::addRowsHit(const PointStore& store, const ColumnPoints& column,
+                                 ValueScale values, int height, const std::uint64_t* exactRows,
+                                 std::uint64_t* rows) {
+  const std::int64_t begin = column.begin;
+  const std::int64_t end = column.end;
   auto addPoints = [&](std::int64_t from, std::int64_t to, std::uint64_t* into) {
     for (std::int64_t i = from; i < to;) {
       const std::span<const ChartPoint> run = store.contiguous(i, to);
@@ -160,19 +199,9 @@ void PointPixelRanks::addRowsHit(const PointStore& store, std::int64_t begin, st
   // On a monotonic value scale, points whose value range spans only rows already hit add nothing;
   // the store's pyramid tells that range for a block of its lowest level without reading them.
   constexpr std::int64_t kSkipSpan = RangeExtremaPyramid::kFanOut;
-  // The rows (first <= last) the values of points [from, to) can fall in; first > last if none.
-  auto rowSpan = [&](std::int64_t from, std::int64_t to) -> std::pair<int, int> {
-    const ValueExtrema extrema = store.yExtrema(from, to);
-    const double low = values.offset(extrema.minimum);
-    const double high = values.offset(extrema.maximum);
-    const double top = static_cast<double>(height);
-    if (high < 0.0 || low > top) return {1, 0};
-    return {height - 1 - pixelOf(std::min(high, top), height),
-            height - 1 - pixelOf(std::max(low, 0.0), height)};
-  };
   auto addsNothing = [&](std::int64_t from, std::int64_t to) {
-    const auto [first, last] = rowSpan(from, to);
-    return first > last || hasAllRows(rows, first, last);
+    const auto [first, last] = rowSpan(values, store.yExtrema(from, to), height);
+    return first > last || hasRows(rows, first, last);
   };
   auto addNewRows = [&](std::int64_t from, std::int64_t to) {
     if constexpr (!ValueScale::kMonotonic) return addPoints(from, to, rows);
@@ -186,13 +215,12 @@ void PointPixelRanks::addRowsHit(const PointStore& store, std::int64_t begin, st
   const std::int64_t firstBlock = (begin + kBlockSize - 1) >> kBlockBits;
   const std::int64_t endBlock = end >> kBlockBits;
   if (firstBlock >= endBlock) return addPoints(begin, end, rows);
-  // Once every row the column's values can reach is hit, the rest of its points add nothing, so
-  // the rows of the blocks after that are neither needed nor found.
-  const auto [columnFirst, columnLast] =
-      ValueScale::kMonotonic ? rowSpan(begin, end) : std::pair<int, int>{0, height - 1};
+  // Once the rows found show everything the column's squares can show (enoughRowsFound), the rest
+  // of its points add nothing that is seen, so the rows of the blocks after that are neither
+  // needed nor found.
   auto complete = [&] {
     return ValueScale::kMonotonic &&
-           (columnFirst > columnLast || hasAllRows(rows, columnFirst, columnLast));
+           enoughRowsFound(rows, column.firstRow, column.lastRow, height, exactRows);
   };
   for (std::int64_t block = firstBlock; block < endBlock && !complete(); ++block) {
     const std::size_t b = static_cast<std::size_t>(block);
@@ -226,9 +254,17 @@ bool PointPixelRanks::rankByColumns(const PointStore& store, std::int64_t begin,
     const int column = columnOf(store.at(i).x);
     const std::int64_t next = columnEnd(store, i + 1, end, column, hint, columnOf);
     const std::size_t c = static_cast<std::size_t>(column);
-    columns_[c] = {i, next};
     std::uint64_t* rows = columnRows_.data() + c * words;
-    addRowsHit(store, i, next, values, height, rows);
+    ColumnPoints& points = columns_[c];
+    points = {i, next, 0, height - 1};
+    if constexpr (ValueScale::kMonotonic) {
+      // The column's extreme values are values of its points: their rows are hit.
+      const ValueExtrema extrema = store.yExtrema(i, next);
+      std::tie(points.firstRow, points.lastRow) = rowSpan(values, extrema, height);
+      for (const double v : {extrema.minimum, extrema.maximum})
+        if (const int row = rowOf(values, v, height); row >= 0) setRow(rows, row);
+    }
+    addRowsHit(store, points, values, height, nullptr, rows);
     for (std::size_t w = 0; w < words && !anyHit; ++w) anyHit = rows[w] != 0;
     hint = next - i;
     i = next;
@@ -236,31 +272,56 @@ bool PointPixelRanks::rankByColumns(const PointStore& store, std::int64_t begin,
   if (!anyHit) return false;
 
   // A square drawn for column c is covered by those of column c + 1 wherever that column hits a
-  // row within kMargin rows, and the squares of c itself are then only seen at its edge. So the
-  // order of c's first hits decides only the rows within kMargin of a row that has no hit of
-  // c + 1 within kMargin.
-  std::vector<std::uint64_t> nextNear(words), free(words), decisive(words), pending(words);
+  // row within kMargin rows, and the squares of c itself are then only seen at its edge, where
+  // only whether c hits a row within kMargin counts: the rows found so far settle that. In the
+  // rows exposed by c + 1 (exposedRows) every row c hits must be known, and the order of c's
+  // first hits decides the picture. Going from the right, the rows of c + 1 are final when those
+  // of c are completed.
+  std::vector<std::uint64_t> exposed(words), pending(words);
+  decisiveRows_.resize(static_cast<std::size_t>(width) * words);
+  for (int column = width - 1; column >= 0; --column) {
+    const std::size_t c = static_cast<std::size_t>(column);
+    const ColumnPoints& points = columns_[c];
+    std::uint64_t* rows = columnRows_.data() + c * words;
+    exposedRows(rows + words, height, exposed.data());
+    if constexpr (ValueScale::kMonotonic) {
+      if (points.begin < points.end &&
+          !hasRows(rows, points.firstRow, points.lastRow, exposed.data()))
+        addRowsHit(store, points, values, height, exposed.data(), rows);
+    }
+    std::uint64_t* decisive = decisiveRows_.data() + c * words;
+    for (std::size_t w = 0; w < words; ++w) decisive[w] = rows[w] & exposed[w];
+  }
+
   // Every rank of a column lies above those of the columns before it: the column's base, or
-  // above it by the first-hit order of a decisive row.
-  std::uint64_t lastWordMask = ~std::uint64_t{0};
-  if (height % 64 != 0) lastWordMask = (std::uint64_t{1} << (height % 64)) - 1;
-  order_.resize(static_cast<std::size_t>(height));
+  // above it by the first-hit order of a decisive row. The base ranks first, row by row, so the
+  // ranks are written in the order they are stored; without a branch, as which rows a column
+  // found has no pattern to predict.
   const std::size_t rankWidth = static_cast<std::size_t>(width + 2 * kMargin);
   std::uint32_t* const cells = ranks.data() + kMargin * rankWidth + kMargin;
+  std::vector<std::uint64_t> rowWords(static_cast<std::size_t>(width));
+  for (std::size_t w = 0; w < words; ++w) {
+    for (std::size_t c = 0; c < rowWords.size(); ++c)
+      rowWords[c] = columnRows_[c * words + w] & ~decisiveRows_[c * words + w];
+    const int rowsInWord = std::min(64, height - static_cast<int>(w * 64));
+    for (int bit = 0; bit < rowsInWord; ++bit) {
+      std::uint32_t* const rowCells = cells + (w * 64 + static_cast<std::size_t>(bit)) * rankWidth;
+      for (int column = 0; column < width; ++column) {
+        const std::uint32_t plain = (rowWords[static_cast<std::size_t>(column)] >> bit) & 1;
+        rowCells[column] = (0u - plain) & baseRank(column, height);
+      }
+    }
+  }
+  // Then the decisive rows, by the order of first hits among them, from the column's points.
+  order_.resize(static_cast<std::size_t>(height));
   for (int column = 0; column < width; ++column) {
     const std::size_t c = static_cast<std::size_t>(column);
-    const std::uint64_t* rows = columnRows_.data() + c * words;
-    widenRows(rows + words, nextNear.data(), words, kMargin);
-    for (std::size_t w = 0; w < words; ++w) nextNear[w] = ~nextNear[w];
-    nextNear[words - 1] &= lastWordMask;
-    widenRows(nextNear.data(), free.data(), words, kMargin);
+    const std::uint64_t* decisive = decisiveRows_.data() + c * words;
     int decisiveCount = 0;
     for (std::size_t w = 0; w < words; ++w) {
-      decisive[w] = rows[w] & free[w];
       pending[w] = decisive[w];
       decisiveCount += std::popcount(decisive[w]);
     }
-    // The order of first hits among the decisive rows, from the column's points.
     std::uint32_t hits = 0;
     for (std::int64_t i = columns_[c].begin; decisiveCount > 0;) {
       const std::span<const ChartPoint> run = store.contiguous(i, columns_[c].end);
@@ -273,27 +334,12 @@ bool PointPixelRanks::rankByColumns(const PointStore& store, std::int64_t begin,
         if (--decisiveCount == 0) break;
       }
     }
-    // The decisive rows now; the others, which all take the column's base rank, row by row
-    // below, so the ranks are written in the order they are stored.
-    std::uint64_t* const plainRows = columnRows_.data() + c * words;
     for (std::size_t w = 0; w < words; ++w) {
       for (std::uint64_t bits = decisive[w]; bits != 0; bits &= bits - 1) {
         const int row = static_cast<int>(w * 64) + std::countr_zero(bits);
         cells[static_cast<std::size_t>(row) * rankWidth + c] =
             baseRank(column, height) + order_[static_cast<std::size_t>(row)];
       }
-      plainRows[w] &= ~decisive[w];
-    }
-  }
-  std::vector<std::uint64_t> rowWords(static_cast<std::size_t>(width));
-  for (std::size_t w = 0; w < words; ++w) {
-    for (std::size_t c = 0; c < rowWords.size(); ++c) rowWords[c] = columnRows_[c * words + w];
-    const int rowsInWord = std::min(64, height - static_cast<int>(w * 64));
-    for (int bit = 0; bit < rowsInWord; ++bit) {
-      std::uint32_t* const rowCells = cells + (w * 64 + static_cast<std::size_t>(bit)) * rankWidth;
-      for (int column = 0; column < width; ++column)
-        if ((rowWords[static_cast<std::size_t>(column)] >> bit) & 1)
-          rowCells[column] = baseRank(column, height);
     }
   }
   return true;

@@ -116,6 +116,7 @@ struct Scatter {
   int firstColumn, columns;
   int firstRow, rows;
   int freeRowEvery;  // every n-th row of the band gets no point; 0: none
+  int holeEvery;     // every n-th column gets no point in the middle half of the band; 0: none
 };
 
 std::vector<Point> scatter(const PixelChart& chart, const Scatter& s, std::mt19937& rng) {
@@ -125,8 +126,11 @@ std::vector<Point> scatter(const PixelChart& chart, const Scatter& s, std::mt199
   std::vector<Point> points;
   while (static_cast<int>(points.size()) < s.points) {
     const int r = row(rng);
+    const int c = column(rng);
     if (s.freeRowEvery > 0 && r % s.freeRowEvery == 0) continue;
-    points.push_back(chart.pointAt(column(rng), r, fraction(rng)));
+    const bool inMiddleHalf = r >= s.firstRow + s.rows / 4 && r < s.firstRow + 3 * s.rows / 4;
+    if (s.holeEvery > 0 && c % s.holeEvery == 0 && inMiddleHalf) continue;
+    points.push_back(chart.pointAt(c, r, fraction(rng)));
   }
   return points;
 }
@@ -147,12 +151,16 @@ void PointSquaresTest::drawingMatchesStampingSquaresInOrder_data() {
   QTest::addColumn<int>("columns");
   QTest::addColumn<int>("rows");
   QTest::addColumn<int>("freeRowEvery");
+  QTest::addColumn<int>("holeEvery");
   // Few points apart; many points per pixel in a narrow band, with free rows; a wide dense field
-  // where every column holds several blocks of points.
-  QTest::newRow("sparse") << false << 400 << 380 << 260 << 0;
-  QTest::newRow("dense band with free rows") << false << 30000 << 40 << 120 << 13;
-  QTest::newRow("dense field") << false << 60000 << 120 << 60 << 0;
-  QTest::newRow("logarithmic, free rows") << true << 20000 << 200 << 200 << 7;
+  // where every column holds several blocks of points; dense columns of many rows, where a
+  // column's squares show through the holes of the next one.
+  QTest::newRow("sparse") << false << 400 << 380 << 260 << 0 << 0;
+  QTest::newRow("dense band with free rows") << false << 30000 << 40 << 120 << 13 << 0;
+  QTest::newRow("dense field") << false << 60000 << 120 << 60 << 0 << 0;
+  QTest::newRow("dense columns with holes") << false << 150000 << 40 << 200 << 0 << 2;
+  QTest::newRow("dense columns, a few with holes") << false << 150000 << 40 << 200 << 0 << 7;
+  QTest::newRow("logarithmic, free rows") << true << 20000 << 200 << 200 << 7 << 0;
 }
 
 void PointSquaresTest::drawingMatchesStampingSquaresInOrder() {
@@ -161,9 +169,10 @@ void PointSquaresTest::drawingMatchesStampingSquaresInOrder() {
   QFETCH(int, columns);
   QFETCH(int, rows);
   QFETCH(int, freeRowEvery);
+  QFETCH(int, holeEvery);
   PixelChart chart(logarithmic);
-  std::mt19937 rng(static_cast<unsigned>(points));
-  const Scatter band{points, 10, columns, 15, rows, freeRowEvery};
+  std::mt19937 rng(static_cast<unsigned>(points + holeEvery));
+  const Scatter band{points, 10, columns, 15, rows, freeRowEvery, holeEvery};
   std::vector<Point> all = scatter(chart, band, rng);
   for (const Point& p : all) chart.chart().addPoint(chart.series(), p.x, p.y);
   auto expectSame = [&](const char* step) {
@@ -178,7 +187,7 @@ void PointSquaresTest::drawingMatchesStampingSquaresInOrder() {
   chart.setOrigin(3, -5);  // sideways again, some blocks' rows known for this value axis
   expectSame("scrolled back sideways");
   // Added points, some out of x order, complete blocks begun before.
-  std::vector<Point> more = scatter(chart, {points / 3 + 100, 0, columns + 20, 0, rows, 0}, rng);
+  std::vector<Point> more = scatter(chart, {points / 3 + 100, 0, columns + 20, 0, rows, 0, 0}, rng);
   for (const Point& p : more) chart.chart().addPoint(chart.series(), p.x, p.y);
   all.insert(all.end(), more.begin(), more.end());
   expectSame("points added");
