@@ -71,6 +71,36 @@ PointStore::PointStore() : generation_(newGeneration()) {
 
 PointStore::~PointStore() = default;
 
+void PointStore::append(std::span<const ChartPoint> points) {
+  while (!points.empty()) {
+    if ((size_ & (kChunkSize - 1)) == 0) addChunk();
+    const std::size_t room = static_cast<std::size_t>(kChunkSize - (size_ & (kChunkSize - 1)));
+    const std::span<const ChartPoint> piece = points.first(std::min(room, points.size()));
+    ChartPoint* const out = chunks_.back().get() + (size_ & (kChunkSize - 1));
+    // One pass that copies and follows the extrema, each point read once.
+    double lastX = lastX_, minX = minX_, maxX = maxX_, minY = minY_, maxY = maxY_;
+    bool sorted = true;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+      const ChartPoint p = piece[i];
+      out[i] = p;
+      sorted &= p.x >= lastX;
+      lastX = p.x;
+      minX = std::min(minX, p.x);
+      maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y);
+      maxY = std::max(maxY, p.y);
+    }
+    if (!sorted) sorted_ = false;
+    lastX_ = lastX;
+    minX_ = minX;
+    maxX_ = maxX;
+    minY_ = minY;
+    maxY_ = maxY;
+    size_ += static_cast<std::int64_t>(piece.size());
+    points = points.subspan(piece.size());
+  }
+}
+
 void PointStore::resetExtrema() {
   lastX_ = -kInfinity;
   minX_ = kInfinity;

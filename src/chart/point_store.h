@@ -51,6 +51,8 @@ class PointStore {
     if (y < minY_) minY_ = y;
     if (y > maxY_) maxY_ = y;
   }
+  // The same for a run of points, every coordinate finite: copied whole stretches at a time.
+  void append(std::span<const ChartPoint> points);
   // Removes every point and releases the memory (to the pool of chunk_memory.h).
   void clear();
   // Exchanges the contents of two stores, pyramids included, in O(1).

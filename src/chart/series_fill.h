@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "chart/point_store.h"
 
@@ -32,6 +33,12 @@ class SeriesFill {
       return;
     }
     points_.append(x, y);
+  }
+  // Adds points that are all drawable (isDrawablePoint), as add() does, and counts `undrawable`
+  // points given that were not.
+  void addDrawable(std::span<const ChartPoint> points, std::int64_t undrawable) {
+    points_.append(points);
+    undrawable_ += undrawable;
   }
   // Sorts the points by x (stably) if some came out of order and builds their pyramid, so the
   // chart's next draw need not.

@@ -51,15 +51,15 @@ class CsvSink : public PointSink {
     }
   }
   bool prepareRun(std::span<const ScanPoint> points, const char* records,
-                  RunText& text) const override {
-    char* const begin = text.room(points.size() * kPointRowMaxLength);
+                  PreparedRun& rows) const override {
+    char* const begin = rows.room(points.size() * kPointRowMaxLength);
     char* out = begin;
     for (const ScanPoint& point : points) out = writeRow(out, point, records);
-    text.setLength(static_cast<std::size_t>(out - begin));
+    rows.setLength(static_cast<std::size_t>(out - begin));
     return true;
   }
-  void addPreparedRun(std::span<const ScanPoint>, const char*, std::string_view text) override {
-    output_.append(text);
+  void addPreparedRun(std::span<const ScanPoint>, const char*, std::string_view rows) override {
+    output_.append(rows);
   }
 
  private:

@@ -36,8 +36,10 @@ struct ScanPoint {
   std::uint32_t record;
 };
 
-// Text a sink makes of a run ahead of its delivery (PointSink::prepareRun).
-class RunText {
+// What a sink makes of a run ahead of its delivery (PointSink::prepareRun): the
+// run's rows of text, say, or its points laid out for the sink's stores. The
+// room is aligned for any scalar type.
+class PreparedRun {
  public:
   // Room for `bytes` bytes from the start; what was there is dropped.
   char* room(std::size_t bytes) {
@@ -48,9 +50,9 @@ class RunText {
     length_ = 0;
     return storage_.get();
   }
-  // The text is the first `length` bytes of the room.
+  // What was made is the first `length` bytes of the room.
   void setLength(std::size_t length) { length_ = length; }
-  std::string_view text() const { return {storage_.get(), length_}; }
+  std::string_view bytes() const { return {storage_.get(), length_}; }
 
  private:
   std::unique_ptr<char[]> storage_;
@@ -79,16 +81,17 @@ class PointSink {
   // Work on a run that can be done before its turn: the scan calls this on the
   // thread that scanned the run, while the run's records are still in that
   // processor's cache, and may call it on several threads at once, each with
-  // a text of its own. A sink that makes text of its runs writes it into text
-  // and returns true; the run is then delivered through addPreparedRun with
-  // that text. Returns false (the default) to have it delivered through addRun.
+  // a PreparedRun of its own. A sink that prepares its runs writes what it
+  // makes of the run into prepared and returns true; the run is then delivered
+  // through addPreparedRun with those bytes. Returns false (the default) to
+  // have it delivered through addRun.
   virtual bool prepareRun(std::span<const ScanPoint> /*points*/, const char* /*records*/,
-                          RunText& /*text*/) const {
+                          PreparedRun& /*prepared*/) const {
     return false;
   }
-  // Delivers a run that prepareRun made text of, in its turn.
+  // Delivers a run that prepareRun prepared, in its turn.
   virtual void addPreparedRun(std::span<const ScanPoint> points, const char* records,
-                              std::string_view /*text*/) {
+                              std::string_view /*prepared*/) {
     addRun(points, records);
   }
   // Called on the same thread after each block of records the scan has passed

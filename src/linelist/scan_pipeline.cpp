@@ -52,14 +52,15 @@ class BlockQueue {
     std::int64_t count = 0;
     ScanRun own(blockRecords_);
     RunBuffer buffer;
-    RunText ownText;
+    PreparedRun ownPrepared;
     std::unique_lock lock(mutex_);
     while (nextDelivery_ < blockLimit_) {
       const std::int64_t block = nextDelivery_;
       Slot* const slot = slotHolding(block);
       if (slot != nullptr && slot->state == SlotState::Ready) {
         lock.unlock();
-        if (!deliverRun(slot->run, slot->prepared ? &slot->text : nullptr, count)) return count;
+        if (!deliverRun(slot->run, slot->isPrepared ? &slot->prepared : nullptr, count))
+          return count;
         lock.lock();
         slot->state = SlotState::Free;
       } else if (canClaim() && nextClaim_ > block) {
@@ -68,8 +69,8 @@ class BlockQueue {
       } else {
         nextClaim_ = std::max(nextClaim_, block + 1);
         lock.unlock();
-        const bool prepared = readAndScan(block, buffer, own, ownText);
-        if (!deliverRun(own, prepared ? &ownText : nullptr, count)) return count;
+        const bool isPrepared = readAndScan(block, buffer, own, ownPrepared);
+        if (!deliverRun(own, isPrepared ? &ownPrepared : nullptr, count)) return count;
         lock.lock();
         // The helper's copy of the block, if it finished one meanwhile.
         if (Slot* const copy = slotHolding(block);
@@ -117,8 +118,8 @@ class BlockQueue {
     // The records of an unmapped file, kept until the run is delivered: its
     // points refer to them.
     RunBuffer records;
-    RunText text;  // the sink's text of the run, when prepared
-    bool prepared = false;
+    PreparedRun prepared;  // what the sink made of the run, when prepared
+    bool isPrepared = false;
     std::int64_t block = -1;
     SlotState state = SlotState::Free;
   };
@@ -142,16 +143,16 @@ class BlockQueue {
            slotOf(nextClaim_).state == SlotState::Free;
   }
 
-  // Delivers run's points, with the sink's text of them where it prepared one;
+  // Delivers run's points, with what the sink made of them where it prepared them;
   // false when the run ended the scan (throws its error).
-  bool deliverRun(const ScanRun& run, const RunText* text, std::int64_t& count) const {
+  bool deliverRun(const ScanRun& run, const PreparedRun* prepared, std::int64_t& count) const {
     {
       // The sink may read the run's records, which a truncation of the file
       // since they were scanned turns into zeros rather than a bus error.
       const BusErrorGuard guard(blocks_.guarded());
       const std::span<const ScanPoint> points(run.points.get(), static_cast<std::size_t>(run.size));
-      if (text != nullptr) {
-        sink_.addPreparedRun(points, run.records, text->text());
+      if (prepared != nullptr) {
+        sink_.addPreparedRun(points, run.records, prepared->bytes());
       } else {
         sink_.addRun(points, run.records);
       }
@@ -169,7 +170,7 @@ class BlockQueue {
     slot.block = block;
     slot.state = SlotState::Scanning;
     lock.unlock();
-    slot.prepared = readAndScan(block, slot.records, slot.run, slot.text);
+    slot.isPrepared = readAndScan(block, slot.records, slot.run, slot.prepared);
     lock.lock();
     if (block < nextDelivery_) {
       slot.block = -1;
@@ -182,10 +183,10 @@ class BlockQueue {
     changed_.notify_all();
   }
 
-  // Scans a block into run, then has the sink prepare its text; returns
-  // whether it did.
+  // Scans a block into run, then has the sink prepare it; returns whether it
+  // did.
   bool readAndScan(std::int64_t block, RunBuffer& buffer, ScanRun& run,
-                   RunText& text) const noexcept {
+                   PreparedRun& prepared) const noexcept {
     run.size = 0;
     try {
       const std::int64_t first = block * blockRecords_;
@@ -212,7 +213,7 @@ class BlockQueue {
       // Records cut off by a truncation since the scan read them read as zeros here.
       const BusErrorGuard guard(blocks_.guarded());
       return sink_.prepareRun({run.points.get(), static_cast<std::size_t>(run.size)}, run.records,
-                              text);
+                              prepared);
     } catch (...) {
       return false;  // delivered through addRun instead
     }

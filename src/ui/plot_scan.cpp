@@ -11,39 +11,21 @@ namespace {
 // Ends a scan early when its plot is cancelled.
 struct ScanCancelled {};
 
-// Takes the scan's lines into the fills, counts them and tells how far the scan has come.
+// Takes the scan's lines into the fills, counting them, and tells how far the scan has come.
 class FillSink : public MoleculeFillSink {
  public:
   FillSink(std::array<SeriesFill, kMoleculeCount>& fills, double countBelow,
            const std::atomic<bool>& cancel, std::atomic<std::int64_t>& passed,
            std::atomic<std::int64_t>& records)
-      : MoleculeFillSink(fills),
-        countBelow_(countBelow),
-        cancel_(cancel),
-        passed_(passed),
-        records_(records) {}
+      : MoleculeFillSink(fills, countBelow), cancel_(cancel), passed_(passed), records_(records) {}
 
-  void addPoint(int molecule, double x, double y) override {
-    MoleculeFillSink::addPoint(molecule, x, y);
-    ++delivered;
-    below += y < countBelow_;
-  }
-  void addPoints(std::span<const ScanPoint> points) override {
-    MoleculeFillSink::addPoints(points);
-    delivered += static_cast<std::int64_t>(points.size());
-    for (const ScanPoint& point : points) below += point.y < countBelow_;
-  }
   void recordsPassed(std::int64_t passed, std::int64_t records) override {
     records_.store(records, std::memory_order_relaxed);
     passed_.store(passed, std::memory_order_relaxed);
     if (cancel_.load(std::memory_order_relaxed)) throw ScanCancelled{};
   }
 
-  std::int64_t delivered = 0;
-  std::int64_t below = 0;
-
  private:
-  double countBelow_;
   const std::atomic<bool>& cancel_;
   std::atomic<std::int64_t>& passed_;
   std::atomic<std::int64_t>& records_;
@@ -85,8 +67,8 @@ void PlotScan::run() noexcept {
   } catch (...) {
     error_ = std::current_exception();
   }
-  delivered_ = sink.delivered;
-  below_ = sink.below;
+  delivered_ = sink.delivered();
+  below_ = sink.below();
   try {
     for (SeriesFill& fill : fills_) fill.prepare();
   } catch (...) {

@@ -81,11 +81,12 @@ Outcome referenceScan(const std::string& bytes, const ScanRequest& request) {
   return outcome;
 }
 
-// Makes text of each run ahead (its points' bits), as a sink that writes rows
-// does, and takes the points from that text when the run is delivered.
+// Prepares each run ahead (its points' bits), as a sink that writes rows does,
+// and takes the points from those bytes when the run is delivered.
 class PreparingSink : public CollectingSink {
  public:
-  bool prepareRun(std::span<const ScanPoint> points, const char*, RunText& text) const override {
+  bool prepareRun(std::span<const ScanPoint> points, const char*,
+                  PreparedRun& text) const override {
     char* out = text.room(points.size() * sizeof(Point));
     for (const ScanPoint& point : points) {
       const Point bits{point.molecule, std::bit_cast<std::uint64_t>(point.x),
