@@ -99,6 +99,9 @@ void PointStore::append(std::span<const ChartPoint> points) {
     size_ += static_cast<std::int64_t>(piece.size());
     points = points.subspan(piece.size());
   }
+  // The pyramid takes the points while they are in the processor's cache; points out of order
+  // are sorted later, which builds it anew.
+  if (sorted_) pyramid_.update(*this);
 }
 
 void PointStore::resetExtrema() {

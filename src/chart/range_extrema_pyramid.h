@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace nelvo {
@@ -42,7 +43,33 @@ class RangeExtremaPyramid {
   std::int64_t memoryBytes() const;
 
  private:
-  std::vector<std::vector<ValueExtrema>> levels_;
+  // The entries of the lowest level, nearly all of the pyramid, in pieces of a fixed size: the
+  // level grows with its store, update by update, without copying what it holds or leaving
+  // copies behind.
+  class PiecedLevel {
+   public:
+    static constexpr int kPieceBits = 12;
+    static constexpr std::int64_t kPieceSize = std::int64_t{1} << kPieceBits;
+
+    // Room for entries [0, size); entries added are unset.
+    void grow(std::int64_t size);
+    void clear() { pieces_.clear(); }
+    ValueExtrema& operator[](std::int64_t i) {
+      return pieces_[static_cast<std::size_t>(i >> kPieceBits)][i & (kPieceSize - 1)];
+    }
+    const ValueExtrema& operator[](std::int64_t i) const {
+      return pieces_[static_cast<std::size_t>(i >> kPieceBits)][i & (kPieceSize - 1)];
+    }
+    std::int64_t memoryBytes() const;
+
+   private:
+    std::vector<std::unique_ptr<ValueExtrema[]>> pieces_;
+  };
+
+  // Level 0 and the levels above it; levelCount_ of them hold entries.
+  PiecedLevel lowest_;
+  std::vector<std::vector<ValueExtrema>> upper_;  // level k at upper_[k - 1]
+  std::size_t levelCount_ = 0;
   std::int64_t covered_ = 0;
   std::uint64_t generation_ = 0;
 };

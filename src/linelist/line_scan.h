@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "molecule.h"
+#include "page_array.h"
 
 namespace nelvo {
 
@@ -38,13 +39,13 @@ struct ScanPoint {
 
 // What a sink makes of a run ahead of its delivery (PointSink::prepareRun): the
 // run's rows of text, say, or its points laid out for the sink's stores. The
-// room is aligned for any scalar type.
+// room starts at a page, aligned for any type.
 class PreparedRun {
  public:
   // Room for `bytes` bytes from the start; what was there is dropped.
   char* room(std::size_t bytes) {
     if (bytes > capacity_) {
-      storage_ = std::make_unique_for_overwrite<char[]>(bytes);
+      storage_ = makePageArray<char>(bytes);
       capacity_ = bytes;
     }
     length_ = 0;
@@ -55,7 +56,7 @@ class PreparedRun {
   std::string_view bytes() const { return {storage_.get(), length_}; }
 
  private:
-  std::unique_ptr<char[]> storage_;
+  PageArray<char> storage_;
   std::size_t capacity_ = 0;
   std::size_t length_ = 0;
 };

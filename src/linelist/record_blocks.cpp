@@ -36,7 +36,7 @@ std::size_t pageSize() {
 char* RunBuffer::records(std::int64_t capacity) {
   if (capacity > capacity_) {
     const auto bytes = static_cast<std::size_t>(capacity * kRecordLength);
-    storage_ = std::make_unique_for_overwrite<char[]>(kRunPadding + bytes);
+    storage_ = makePageArray<char>(kRunPadding + bytes);
     std::fill_n(storage_.get(), kRunPadding, ' ');
     capacity_ = capacity;
   }

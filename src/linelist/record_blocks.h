@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bus_error_guard.h"
+#include "page_array.h"
 #include "record_file.h"
 
 // The whole records of a line list, handed out a run at a time without a copy:
@@ -23,7 +24,7 @@ class RunBuffer {
   char* records(std::int64_t capacity);
 
  private:
-  std::unique_ptr<char[]> storage_;
+  PageArray<char> storage_;
   std::int64_t capacity_ = 0;
 };
 

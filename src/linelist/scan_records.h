@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "line_scan.h"
+#include "page_array.h"
 
 // The scan's rules applied to a run of whole records in memory, without the
 // sink: the points found and how the run ended, so that runs can be read on
@@ -20,9 +21,9 @@ enum class RunEnd {
 // The outcome of one run: its points in file order, then how it ended.
 struct ScanRun {
   explicit ScanRun(std::int64_t capacity)
-      : points(std::make_unique_for_overwrite<ScanPoint[]>(capacity)) {}
+      : points(makePageArray<ScanPoint>(static_cast<std::size_t>(capacity))) {}
 
-  std::unique_ptr<ScanPoint[]> points;
+  PageArray<ScanPoint> points;
   std::int64_t size = 0;
   const char* records = nullptr;  // the run's records, which the points' `record` indexes
   RunEnd end = RunEnd::Complete;

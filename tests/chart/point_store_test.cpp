@@ -173,6 +173,42 @@ TEST(PointStore, IgnoresNonFinitePoints) {
   EXPECT_EQ(store.maxY(), 3);
 }
 
+TEST(PointStore, AppendingRunsGivesWhatAppendingPointsGives) {
+  // Runs of every size, across chunks and the pyramid's pieces, with queries between them; one
+  // run goes back in x, which the next prepare() sorts.
+  std::mt19937 rng(99);
+  std::uniform_real_distribution<double> value(-1e3, 1e3);
+  PointStore byPoint;
+  PointStore byRun;
+  std::vector<double> ys;
+  double x = 0;
+  const std::size_t sizes[] = {0, 1, 31, 33, 5000, 140000, 7, 300000, 64};
+  for (std::size_t r = 0; r < std::size(sizes); ++r) {
+    std::vector<ChartPoint> run;
+    for (std::size_t i = 0; i < sizes[r]; ++i) {
+      x += r == 6 ? -1.0 : 1.0;
+      run.push_back({x, value(rng)});
+      byPoint.append(run.back().x, run.back().y);
+    }
+    byRun.append(run);
+    ASSERT_EQ(byRun.size(), byPoint.size());
+    EXPECT_EQ(byRun.isSorted(), byPoint.isSorted());
+    EXPECT_EQ(byRun.minX(), byPoint.minX());
+    EXPECT_EQ(byRun.maxX(), byPoint.maxX());
+    EXPECT_EQ(byRun.minY(), byPoint.minY());
+    EXPECT_EQ(byRun.maxY(), byPoint.maxY());
+    byPoint.prepare();
+    byRun.prepare();
+    ys.clear();
+    for (std::int64_t i = 0; i < byRun.size(); ++i) {
+      ASSERT_EQ(byRun.at(i).x, byPoint.at(i).x) << i;
+      ASSERT_EQ(byRun.at(i).y, byPoint.at(i).y) << i;
+      ys.push_back(byRun.at(i).y);
+    }
+    expectQueriesMatch(byRun, ys, rng, 300);
+  }
+}
+
 TEST(PointStore, StaysWithinEighteenBytesPerPoint) {
   PointStore store;
   const std::int64_t n = 3'000'000;
