@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "field_shortest.h"
 #include "linelist/molecule.h"
@@ -33,6 +34,19 @@ char* writeRecordRow(char* out, const ScanPoint& point, const char* record,
   out = putMolecule(out, point.molecule);
   *out++ = ',';
   out = writeFieldNumber(out, record, valueField, point.y);
+  *out++ = '\n';
+  return out;
+}
+
+char* writeAllFieldsRow(char* out, const LineRecord& line, const char* record) noexcept {
+  out = writeFieldNumber(out, record, kWavenumberField, line.wavenumber);
+  out = putMolecule(out, line.molecule);
+  for (const auto& [field, value] :
+       {std::pair{kIntensityField, line.intensity}, std::pair{kEnergyField, line.energy},
+        std::pair{kAirHalfWidthField, line.airHalfWidth}}) {
+    *out++ = ',';
+    out = writeFieldNumber(out, record, field, value);
+  }
   *out++ = '\n';
   return out;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "linelist/line_record.h"
 #include "linelist/line_scan.h"
 #include "linelist/record_format.h"
 #include "shortest_double.h"
@@ -49,5 +50,12 @@ char* writeFieldNumber(char* out, const char* record, RecordField field, double 
 // point's value must be the number of the record's valueField, unscaled.
 char* writeRecordRow(char* out, const ScanPoint& point, const char* record,
                      RecordField valueField) noexcept;
+
+// The most bytes writeAllFieldsRow() writes.
+inline constexpr std::size_t kAllFieldsRowMaxLength = 4 * kShortestDoubleMaxLength + 16;
+
+// "wavenumber,molecule,intensity,energy,air_half_width\n" of the line decoded
+// from record, its numbers written by writeFieldNumber.
+char* writeAllFieldsRow(char* out, const LineRecord& line, const char* record) noexcept;
 
 }  // namespace nelvo::cli

@@ -3,11 +3,11 @@
 #include <span>
 #include <string_view>
 
+#include "all_fields_sink.h"
 #include "buffered_output.h"
 #include "command_line.h"
 #include "commands.h"
 #include "csv_rows.h"
-#include "line_record_scan.h"
 #include "linelist/line_scan.h"
 #include "linelist/record_file.h"
 #include "linelist/record_format.h"
@@ -75,21 +75,6 @@ class CsvSink : public PointSink {
   std::optional<RecordField> valueField_;
 };
 
-// A row "wavenumber,molecule,intensity,energy,air_half_width" of the line
-// decoded from record.
-void writeAllFields(BufferedOutput& output, const LineRecord& line, const char* record) {
-  char* out = writeFieldNumber(output.room(), record, kWavenumberField, line.wavenumber);
-  out = putMolecule(out, line.molecule);
-  for (const auto& [field, value] :
-       {std::pair{kIntensityField, line.intensity}, std::pair{kEnergyField, line.energy},
-        std::pair{kAirHalfWidthField, line.airHalfWidth}}) {
-    *out++ = ',';
-    out = writeFieldNumber(out, record, field, value);
-  }
-  *out++ = '\n';
-  output.commit(out);
-}
-
 // Takes the points for their count alone, which the scan returns.
 class CountingSink : public PointSink {
  public:
@@ -105,11 +90,10 @@ int runLines(const CommandLine& line) {
   const bool allFields = wantsAllFields(line);
 
   if (line.hasFlag("--count")) {
-    CountingSink sink;
-    const std::int64_t count = aboutFile(path, [&] {
-      return allFields ? scanLineRecords(path, request, [](const LineRecord&, const char*) {})
-                       : scanLines(path, request, sink);
-    });
+    CountingSink counting;
+    AllFieldsSink checking(nullptr);
+    PointSink& sink = allFields ? static_cast<PointSink&>(checking) : counting;
+    const std::int64_t count = aboutFile(path, [&] { return scanLines(path, request, sink); });
     std::printf("%lld\n", static_cast<long long>(count));
     return 0;
   }
@@ -120,11 +104,8 @@ int runLines(const CommandLine& line) {
   try {
     if (allFields) {
       output.append("wavenumber,molecule,intensity,energy,air_half_width\n");
-      aboutFile(path, [&] {
-        scanLineRecords(path, request, [&](const LineRecord& line, const char* record) {
-          writeAllFields(output, line, record);
-        });
-      });
+      AllFieldsSink sink(&output);
+      aboutFile(path, [&] { scanLines(path, request, sink); });
     } else {
       output.append("wavenumber,molecule,value\n");
       CsvSink sink(output, request);

@@ -23,6 +23,14 @@ int recordMolecule(std::string_view record) {
   return readInteger(trimmed(positions(record, record::kMolecule, record::kLength)));
 }
 
+double recordEnergy(std::string_view record) {
+  return readField(record, record::kEnergyFirst, record::kEnergyLast);
+}
+
+double recordAirHalfWidth(std::string_view record) {
+  return readField(record, record::kAirHalfWidthFirst, record::kAirHalfWidthLast);
+}
+
 LineRecord decodeRecord(std::string_view record) {
   LineRecord line;
   line.wavenumber = recordWavenumber(record);
@@ -30,8 +38,8 @@ LineRecord decodeRecord(std::string_view record) {
   // The scans trim the intensity of every blank.
   line.intensity =
       readFloat(trimmed(positions(record, record::kIntensityFirst, record::kIntensityLast)));
-  line.energy = readField(record, record::kEnergyFirst, record::kEnergyLast);
-  line.airHalfWidth = readField(record, record::kAirHalfWidthFirst, record::kAirHalfWidthLast);
+  line.energy = recordEnergy(record);
+  line.airHalfWidth = recordAirHalfWidth(record);
   return line;
 }
 

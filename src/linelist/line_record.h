@@ -23,6 +23,12 @@ double recordWavenumber(std::string_view record);
 // is read the same). Throws ConversionError "'TEXT' is not a valid integer value".
 int recordMolecule(std::string_view record);
 
+// The record's lower-state energy (positions 30-39) and air-broadened
+// half-width (positions 24-29), read as decodeRecord reads them. Throw
+// ConversionError "'TEXT' is not a valid floating point value".
+double recordEnergy(std::string_view record);
+double recordAirHalfWidth(std::string_view record);
+
 // Reads every field of record, the 46 bytes of one reduced record (a shorter
 // text reads its missing positions as empty), by the rules the scans use:
 // strict number text with '.' as the separator, in any locale. Fields are read

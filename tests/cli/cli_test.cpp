@@ -193,6 +193,50 @@ TEST(NelvoTool, LinesWithQuantityAllPrintsEveryField) {
             "1000.5,H2O,1.234e-20,12.5,0.07\n1001.25,CO2,5e-21,100,0.07\n");
 }
 
+TEST(NelvoTool, LinesWithQuantityAllStopsAtTheFirstFieldThatIsNoNumber) {
+  // Lines over several of the scan's blocks; one of them bad, early, in the middle or last. The
+  // rows before it are printed, as for the same file cut before it, then the error.
+  TempDir dir;
+  constexpr int kLines = 40000;
+  std::vector<std::string> lines;
+  for (int i = 0; i < kLines; ++i) {
+    lines.push_back(testing::record({.wavenumber = std::to_string(1000 + i) + ".25",
+                                     .energy = std::to_string(i % 977) + ".5",
+                                     .molecule = std::to_string(1 + i % 3)}));
+  }
+  struct BadField {
+    std::size_t first, length;  // 0-based positions in the record
+    std::string text;
+    std::string quoted;  // as the error quotes it: the intensity trimmed, the others as they stand
+  };
+  const BadField badFields[] = {{12, 11, " 1.5D-20   ", "1.5D-20"},
+                                {29, 9, "   12.5.5", "   12.5.5 "},
+                                {23, 6, " x.070", " x.070"}};
+  for (const BadField& bad : badFields) {
+    for (const int at : {0, 20000, kLines - 1}) {
+      std::string good;
+      for (int i = 0; i < at; ++i) good += lines[static_cast<std::size_t>(i)];
+      std::string text = good;
+      for (int i = at; i < kLines; ++i) text += lines[static_cast<std::size_t>(i)];
+      text.replace(static_cast<std::size_t>(at) * 46 + bad.first, bad.length, bad.text);
+      const std::string badFile = dir.write("bad.reduced", text);
+      const std::string goodFile = dir.write("good.reduced", good);
+      const std::string trace = bad.text + " at " + std::to_string(at);
+      const std::string range = " --from 0 --to 1e9";
+      const ToolRun expected = runTool(dir, "lines " + goodFile + " --quantity all" + range);
+      ToolRun run = runTool(dir, "lines " + badFile + " --quantity all" + range);
+      EXPECT_EQ(run.status, 1) << trace;
+      EXPECT_EQ(run.out, expected.out) << trace;
+      const std::string error =
+          "nelvo: " + badFile + ": '" + bad.quoted + "' is not a valid floating point value\n";
+      EXPECT_EQ(run.err, error) << trace;
+      run = runTool(dir, "lines " + badFile + " --quantity all --count" + range);
+      EXPECT_EQ(run.status, 1) << trace;
+      EXPECT_EQ(run.err, error) << trace;
+    }
+  }
+}
+
 TEST(NelvoTool, ConvertWritesTheReducedFileAndCountsSkippedLines) {
   TempDir dir;
   const std::string fullLine = std::string(38, '1') + std::string(85, ' ') + "     2" + "tail";
