@@ -166,7 +166,8 @@ BENCHMARK(BM_NearestPoint)
     ->MinTime(0.5);
 
 // A right drag that moves both axes: each repaint of the points meets a new value axis, so the
-// rows of every block of points in view are found again, O(points in view).
+// rows of the blocks of points in view are found again, each column's only as far as its squares
+// can show them (target <= 16 ms at 10 and 46 million).
 void BM_ScrollBothAxesRepaint(benchmark::State& state) {
   FilledChart& filled = chartWith(state.range(0), SeriesStyle::Points);
   LineChart& chart = *filled.chart;
