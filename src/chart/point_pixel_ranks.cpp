@@ -178,9 +178,8 @@ bool PointPixelRanks::enoughRowsFound(const std::uint64_t* rows, int first, int 
 }
 
 template <typename ValueScale>
-void PointPixelRanks::addRowsHit(const PointStore& store, const ColumnPoints& column,
-                                 ValueScale values, int height, const std::uint64_t* exactRows,
-                                 std::uint64_t* rows) {
+void PointPixelRanks::addRowsHit(const PointStore& store, ColumnPoints& column, ValueScale values,
+                                 int height, const std::uint64_t* exactRows, std::uint64_t* rows) {
   const std::int64_t begin = column.begin;
   const std::int64_t end = column.end;
   auto addPoints = [&](std::int64_t from, std::int64_t to, std::uint64_t* into) {
@@ -214,7 +213,11 @@ void PointPixelRanks::addRowsHit(const PointStore& store, const ColumnPoints& co
   };
   const std::int64_t firstBlock = (begin + kBlockSize - 1) >> kBlockBits;
   const std::int64_t endBlock = end >> kBlockBits;
-  if (firstBlock >= endBlock) return addPoints(begin, end, rows);
+  if (firstBlock >= endBlock) {
+    addPoints(begin, end, rows);
+    column.allRowsFound = true;
+    return;
+  }
   // Once the rows found show everything the column's squares can show (enoughRowsFound), the rest
   // of its points add nothing that is seen, so the rows of the blocks after that are neither
   // needed nor found.
@@ -237,6 +240,7 @@ void PointPixelRanks::addRowsHit(const PointStore& store, const ColumnPoints& co
   if (complete()) return;
   addNewRows(begin, firstBlock << kBlockBits);
   addNewRows(endBlock << kBlockBits, end);
+  column.allRowsFound = true;
 }
 
 template <typename KeyScale, typename ValueScale>
@@ -281,11 +285,11 @@ bool PointPixelRanks::rankByColumns(const PointStore& store, std::int64_t begin,
   decisiveRows_.resize(static_cast<std::size_t>(width) * words);
   for (int column = width - 1; column >= 0; --column) {
     const std::size_t c = static_cast<std::size_t>(column);
-    const ColumnPoints& points = columns_[c];
+    ColumnPoints& points = columns_[c];
     std::uint64_t* rows = columnRows_.data() + c * words;
     exposedRows(rows + words, height, exposed.data());
     if constexpr (ValueScale::kMonotonic) {
-      if (points.begin < points.end &&
+      if (points.begin < points.end && !points.allRowsFound &&
           !hasRows(rows, points.firstRow, points.lastRow, exposed.data()))
         addRowsHit(store, points, values, height, exposed.data(), rows);
     }

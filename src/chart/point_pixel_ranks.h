@@ -44,12 +44,14 @@ class PointPixelRanks {
             std::vector<std::uint32_t>& ranks);
 
  private:
-  // The points [begin, end) of one pixel column and the rows their values reach.
+  // The points [begin, end) of one pixel column, the rows their values reach, and whether every
+  // row they hit is known.
   struct ColumnPoints {
     std::int64_t begin = 0;
     std::int64_t end = 0;
     int firstRow = 1;
     int lastRow = 0;
+    bool allRowsFound = false;
   };
 
   template <typename KeyScale, typename ValueScale>
@@ -59,10 +61,10 @@ class PointPixelRanks {
   bool rankEachPoint(const PointStore& store, std::int64_t begin, std::int64_t end, KeyScale keys,
                      ValueScale values, int width, int height, std::vector<std::uint32_t>& ranks);
   // Adds rows hit by the points of one pixel column to rows: on a monotonic value scale until
-  // enoughRowsFound, else all of them.
+  // enoughRowsFound, else all of them (column.allRowsFound).
   template <typename ValueScale>
-  void addRowsHit(const PointStore& store, const ColumnPoints& column, ValueScale values,
-                  int height, const std::uint64_t* exactRows, std::uint64_t* rows);
+  void addRowsHit(const PointStore& store, ColumnPoints& column, ValueScale values, int height,
+                  const std::uint64_t* exactRows, std::uint64_t* rows);
   // Whether the rows found of a column whose values reach rows first..last (none if first > last)
   // show all that its squares can: every row within kMargin of a row the column hits has a found
   // row within kMargin, and every row of exactRows (if given) that the column may hit is found.
