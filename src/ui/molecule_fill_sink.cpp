@@ -28,11 +28,8 @@ void MoleculeFillSink::addPoint(int molecule, double x, double y) {
 }
 
 void MoleculeFillSink::addPoints(std::span<const ScanPoint> points) {
-  for (const ScanPoint& point : points) {
-    fills_[moleculeIndex(point)].add(point.x, point.y);
-    below_ += point.y < countBelow_;
-  }
-  delivered_ += static_cast<std::int64_t>(points.size());
+  for (const ScanPoint& point : points)
+    MoleculeFillSink::addPoint(point.molecule, point.x, point.y);
 }
 
 bool MoleculeFillSink::prepareRun(std::span<const ScanPoint> points, const char*,
