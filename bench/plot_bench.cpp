@@ -10,8 +10,8 @@
 
 #include "bench_files.h"
 #include "plain_read.h"
+#include "plot/line_list_plot.h"
 #include "qt_bench_main.h"
-#include "ui/line_list_plot.h"
 
 namespace nelvo::bench {
 namespace {

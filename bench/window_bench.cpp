@@ -16,8 +16,8 @@
 
 #include "bench_files.h"
 #include "linelist/line_lookup.h"
+#include "plot/line_list_plot.h"
 #include "qt_bench_main.h"
-#include "ui/line_list_plot.h"
 #include "ui/main_tee.h"
 #include "viewer/line_readout.h"
 

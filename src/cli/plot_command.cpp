@@ -10,9 +10,9 @@
 #include "command_line.h"
 #include "commands.h"
 #include "linelist/number_text.h"
+#include "plot/line_list_plot.h"
 #include "plot_selection.h"
 #include "tool_errors.h"
-#include "ui/line_list_plot.h"
 
 namespace nelvo::cli {
 

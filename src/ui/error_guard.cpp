@@ -1,6 +1,6 @@
 #include "error_guard.h"
 
-#include "qt_text.h"
+#include "plot/qt_text.h"
 #include "viewer/messages.h"
 
 namespace nelvo {

@@ -16,8 +16,8 @@
 #include <optional>
 
 #include "chart/line_chart.h"
-#include "line_list_plot.h"
 #include "linelist/molecule.h"
+#include "plot/line_list_plot.h"
 #include "slide_drawer.h"
 #include "status_panel.h"
 #include "user_prompts.h"

@@ -5,7 +5,7 @@
 
 #include "error_guard.h"
 #include "main_tee.h"
-#include "plot_scan.h"
+#include "plot/plot_scan.h"
 
 namespace nelvo {
 

@@ -6,7 +6,7 @@
 #include <QStyle>
 
 #include "main_tee.h"
-#include "qt_text.h"
+#include "plot/qt_text.h"
 
 namespace nelvo {
 

@@ -9,7 +9,7 @@
 #include "linelist/line_list.h"
 #include "linelist/number_text.h"
 #include "main_tee.h"
-#include "qt_text.h"
+#include "plot/qt_text.h"
 #include "viewer/chart_title.h"
 
 namespace nelvo {

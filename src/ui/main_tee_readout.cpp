@@ -5,7 +5,7 @@
 
 #include "linelist/line_lookup.h"
 #include "main_tee.h"
-#include "qt_text.h"
+#include "plot/qt_text.h"
 #include "viewer/line_readout.h"
 
 namespace nelvo {

@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "main_tee.h"
-#include "plot_scan.h"
+#include "plot/plot_scan.h"
 
 namespace nelvo {
 

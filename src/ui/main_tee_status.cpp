@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "main_tee.h"
-#include "qt_text.h"
+#include "plot/qt_text.h"
 #include "viewer/status_text.h"
 #include "viewer_settings.h"
 

@@ -6,7 +6,7 @@
 #include <typeinfo>
 
 #include "linelist/errors.h"
-#include "qt_text.h"
+#include "plot/qt_text.h"
 #include "viewer/messages.h"
 
 namespace nelvo {

@@ -3,7 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "qt_text.h"
+#include "plot/qt_text.h"
 #include "viewer/messages.h"
 
 namespace nelvo {

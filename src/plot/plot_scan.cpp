@@ -1,8 +1,8 @@
-#include "plot_scan.h"
+#include "plot/plot_scan.h"
 
 #include <QMetaObject>
 
-#include "molecule_fill_sink.h"
+#include "plot/molecule_fill_sink.h"
 
 namespace nelvo {
 

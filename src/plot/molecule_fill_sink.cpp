@@ -1,4 +1,4 @@
-#include "ui/molecule_fill_sink.h"
+#include "plot/molecule_fill_sink.h"
 
 #include <cstring>
 #include <new>

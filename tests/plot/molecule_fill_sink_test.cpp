@@ -1,6 +1,6 @@
 // The plot's sink gives the same fills and counts whether a run comes point by
 // point or sorted out by molecule ahead of its turn.
-#include "ui/molecule_fill_sink.h"
+#include "plot/molecule_fill_sink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "line_list_plot.h"
+#include "plot/line_list_plot.h"
 
 #include <cmath>
 #include <limits>
 
 #include "chart/axis_label_text.h"
 #include "linelist/number_text.h"
-#include "molecule_fill_sink.h"
-#include "qt_text.h"
+#include "plot/molecule_fill_sink.h"
+#include "plot/qt_text.h"
 #include "viewer/axis_label.h"
 #include "viewer/chart_title.h"
 #include "viewer/molecule_colors.h"

@@ -1,6 +1,6 @@
-// The plot's scan off the window's thread: the window answers meanwhile with
-// the scan's controls disabled, a cancel keeps what was found, and an error
-// ends as it always did.
+// The plot's scan in the window: the window answers meanwhile with the scan's
+// controls disabled, a cancel keeps what was found, and an error ends as it
+// always did.
 #include <QTimer>
 #include <QtTest>
 
@@ -38,7 +38,7 @@ QList<QWidget*> scanControls(TForm1& form) {
 
 }  // namespace
 
-class PlotScanTest : public QObject {
+class WindowScanTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -81,10 +81,9 @@ class PlotScanTest : public QObject {
     for (QWidget* control : scanControls(form)) QVERIFY(control->isEnabled());
   }
 
-  // The scan that adds to the series without the window's thread (the plot
-  // procedure's): it adds to what the series holds, and a failing line leaves
-  // the lines before it added.
-  void theWindowFreeScanAddsToTheSeriesUpToAFailingLine() {
+  // The window's scan without the worker (PlotSticks): it adds to what the
+  // series holds, and a failing line leaves the lines before it added.
+  void plotSticksAddsToTheSeriesUpToAFailingLine() {
     constexpr int kBad = 2 * 16384 + 7;  // wavenumber 1327.07, in the third block
     Viewer viewer(manyLines(kLines, kBad));
     TForm1& form = viewer.form();
@@ -106,5 +105,5 @@ class PlotScanTest : public QObject {
 
 }  // namespace nelvo
 
-QTEST_MAIN(nelvo::PlotScanTest)
-#include "plot_scan_test.moc"
+QTEST_MAIN(nelvo::WindowScanTest)
+#include "window_scan_test.moc"

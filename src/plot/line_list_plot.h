@@ -8,8 +8,8 @@
 #include "chart/series_fill.h"
 #include "linelist/line_scan.h"
 #include "linelist/molecule.h"
+#include "viewer/intensity_axis_edge.h"
 #include "viewer/view_refresh.h"
-#include "viewer_settings.h"
 
 namespace nelvo {
 

@@ -1,0 +1,117 @@
+// The plot without a window: the scan on its worker keeps what it found when
+// cancelled or failing, and the plot procedure adds to a bare chart's series up
+// to a failing line.
+#include "plot/plot_scan.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "plot/line_list_plot.h"
+#include "support/line_list_fixture.h"
+
+namespace nelvo {
+
+namespace {
+
+// lines H2O lines at 1000, 1000.01, ...; the one at index bad, if any, has a
+// wavenumber that is no number.
+std::string manyLines(int lines, int bad = -1) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(lines) * 46);
+  for (int i = 0; i < lines; ++i) {
+    // Hundredths written by hand: printf would follow the test's locale.
+    const std::string number =
+        std::to_string(1000 + i / 100) + "." + std::to_string(i / 10 % 10) + std::to_string(i % 10);
+    text += testing::record({.wavenumber = i == bad ? "10O0.5" : number});
+  }
+  return text;
+}
+
+constexpr int kLines = 10 * 16384;  // ten of the scan's blocks
+
+ScanRequest everyIntensity(double upper = 1e9) {
+  return {0.0, upper, ScanQuantity::Intensities, {true, true, true}, 1.0};
+}
+
+std::int64_t filledPoints(PlotScan& scan) {
+  std::int64_t points = 0;
+  for (const SeriesFill& fill : scan.fills()) points += fill.points().size();
+  return points;
+}
+
+// Starts scan and waits for its ended().
+bool runToEnd(PlotScan& scan) {
+  QSignalSpy ended(&scan, &PlotScan::ended);
+  scan.start();
+  return ended.wait(60000) && ended.size() == 1 && !scan.isRunning();
+}
+
+}  // namespace
+
+class PlotScanTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aCompletedScanFillsEveryLineAndCountsThoseBelow() {
+    testing::TempDir dir;
+    // 0.1234E-19 times 1e20 is 1.234: every line lies below 2, none below 1.
+    const std::string path = dir.write("lines.reduced", manyLines(kLines));
+    for (const auto& [countBelow, below] : {std::pair{2.0, kLines}, std::pair{1.0, 0}}) {
+      ScanRequest request = everyIntensity();
+      request.scale = 1e20;
+      PlotScan scan(path, request, countBelow);
+      QVERIFY(runToEnd(scan));
+      QVERIFY(!scan.error());
+      QVERIFY(!scan.wasCancelled());
+      QCOMPARE(scan.delivered(), kLines);
+      QCOMPARE(scan.deliveredBelow(), below);
+      QCOMPARE(scan.fills()[0].points().size(), kLines);
+      QCOMPARE(scan.progress(), 1.0);
+    }
+  }
+
+  void aCancelledScanKeepsTheLinesFound() {
+    testing::TempDir dir;
+    PlotScan scan(dir.write("lines.reduced", manyLines(kLines)), everyIntensity());
+    scan.cancel();  // before the first block has passed
+    QVERIFY(runToEnd(scan));
+    QVERIFY(scan.wasCancelled());
+    QVERIFY(!scan.error());
+    QVERIFY2(scan.delivered() < kLines, qPrintable(QString::number(scan.delivered())));
+    QCOMPARE(filledPoints(scan), scan.delivered());
+  }
+
+  void anErrorInALaterBlockKeepsTheLinesBefore() {
+    constexpr int kBad = 3 * 16384 + 100;
+    testing::TempDir dir;
+    PlotScan scan(dir.write("lines.reduced", manyLines(kLines, kBad)), everyIntensity());
+    QVERIFY(runToEnd(scan));
+    QVERIFY(scan.error());
+    QVERIFY(!scan.wasCancelled());
+    QCOMPARE(scan.delivered(), kBad);
+    QCOMPARE(filledPoints(scan), kBad);
+  }
+
+  // The scan that adds to the series on the chart's thread (the plot
+  // procedure's): it adds to what the series holds, and a failing line leaves
+  // the lines before it added.
+  void theWindowFreeScanAddsToTheSeriesUpToAFailingLine() {
+    constexpr int kBad = 2 * 16384 + 7;  // wavenumber 1327.07, in the third block
+    testing::TempDir dir;
+    const std::string path = dir.write("lines.reduced", manyLines(kLines, kBad));
+    LineChart chart;
+    LineListPlot plot(chart);
+    const int sticks = plot.barSeries()[0];
+    constexpr int kUpTo1100 = 10001;  // 1000.00 .. 1100.00
+    QCOMPARE(plot.scanIntoSeries(path, everyIntensity(1100)), std::int64_t{kUpTo1100});
+    QCOMPARE(plot.scanIntoSeries(path, everyIntensity(1100)), std::int64_t{kUpTo1100});
+    QCOMPARE(chart.pointCount(sticks), 2 * kUpTo1100);
+    QVERIFY_THROWS_EXCEPTION(std::exception, plot.scanIntoSeries(path, everyIntensity()));
+    QCOMPARE(chart.pointCount(sticks), 2 * kUpTo1100 + kBad);
+  }
+};
+
+}  // namespace nelvo
+
+QTEST_MAIN(nelvo::PlotScanTest)
+#include "plot_scan_test.moc"
