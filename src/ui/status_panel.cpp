@@ -1,6 +1,12 @@
 #include "status_panel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QStringList>
+#include <algorithm>
+
+#include "qt_text.h"
+#include "viewer/readout_lines.h"
 
 namespace nelvo {
 
@@ -15,9 +21,11 @@ StatusPanel::StatusPanel(QWidget* parent)
   text_->setAccessibleName(QStringLiteral("Status text"));
   text_->setTextFormat(Qt::PlainText);
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  // A long read-out is cut at the panel's edge instead of widening the window.
+  // A long read-out is laid out on more lines, never widening the window; the
+  // lines follow the label's size.
   text_->setMinimumWidth(0);
-  text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  text_->installEventFilter(this);
   progress_->setObjectName(QStringLiteral("ScanProgress"));
   progress_->setAccessibleName(QStringLiteral("Scan progress"));
   progress_->setRange(0, 1000);
@@ -62,9 +70,22 @@ void StatusPanel::setReadout(const QString& text) {
   showCurrent();
 }
 
+bool StatusPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == text_ && event->type() == QEvent::Resize) showCurrent();
+  return QWidget::eventFilter(watched, event);
+}
+
 void StatusPanel::showCurrent() {
-  text_->setText(readout_.isEmpty() ? notice_ : readout_);
-  text_->setToolTip(text_->text());
+  const QString sentence = shownText();
+  const QFontMetrics metrics = text_->fontMetrics();
+  const QRect place = text_->contentsRect();
+  const std::vector<std::string> lines = readoutLines(
+      sentence.toStdString(), place.width(), std::max(1, place.height() / metrics.lineSpacing()),
+      [&metrics](std::string_view text) { return metrics.horizontalAdvance(fromStd(text)); });
+  QStringList shown;
+  for (const std::string& line : lines) shown << fromStd(line);
+  text_->setText(shown.join(QLatin1Char('\n')));
+  text_->setToolTip(sentence);
 }
 
 }  // namespace nelvo

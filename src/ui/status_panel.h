@@ -8,11 +8,12 @@
 
 namespace nelvo {
 
-// The free middle of the bottom tool bar: one line of read-outs and notices.
-// Two kinds of text share it: a notice about the last plot (lines below the
-// axis, lines that cannot be shown), which stays until the next plot, and a
-// transient read-out (the line under the mouse), which covers the notice while
-// it is set and gives the place back when cleared.
+// The free middle of the bottom tool bar: read-outs and notices, laid out on as
+// many lines as its height holds, so that a long read-out shows every number
+// in a narrow window. Two kinds of text share it: a notice about the last plot
+// (lines below the axis, lines that cannot be shown), which stays until the
+// next plot, and a transient read-out (the line under the mouse), which covers
+// the notice while it is set and gives the place back when cleared.
 class StatusPanel : public QWidget {
   Q_OBJECT
 
@@ -32,8 +33,13 @@ class StatusPanel : public QWidget {
   bool isProgressShown() const;
   QToolButton* cancelButton() const { return cancel_; }
 
-  // What the panel shows now.
-  QString shownText() const { return text_->text(); }
+  // What the panel shows now, as one sentence: the read-out, or the notice when
+  // there is none. The label shows it on the lines that fit it (readoutLines),
+  // its tooltip the sentence itself.
+  QString shownText() const { return readout_.isEmpty() ? notice_ : readout_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void showCurrent();

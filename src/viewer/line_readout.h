@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,11 @@ namespace nelvo {
 
 // Shown where a line's record can no longer be read (the file changed or vanished).
 inline constexpr std::string_view kLineDetailsUnavailable = "line details unavailable";
+
+// The units the descriptions below name after their numbers: of wavenumbers
+// and energies, of intensities, of half-widths.
+inline constexpr std::array<std::string_view, 3> kReadoutUnits = {"cm-1", "cm/molecule",
+                                                                  "cm-1/atm"};
 
 // The description of one line, every number in the line lists' own form:
 // "H2O 1595.123456 cm-1, S 1.234E-20 cm/molecule, E\" 123.4567 cm-1, air HW 0.07 cm-1/atm"

@@ -1,7 +1,9 @@
 // Reading lines off the chart: the hover read-out, the keys and their mouse
 // twins, another list dropped on the window, and a typed range after a zoom.
 #include <QClipboard>
+#include <QLabel>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "support/mouse_input.h"
@@ -37,6 +39,40 @@ void drop(TForm1& form, const std::string& path) {
   // Straight to the window's event handler: without a drag in progress the application would not
   // pass a drop on.
   static_cast<QObject&>(form).event(&event);
+}
+
+// The rectangle of a widget in the window's coordinates.
+QRect placeInWindow(const QWidget& widget, const QWidget& window) {
+  return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+}
+
+// Checks that the bottom bar's label shows every word of its sentence, each line within the
+// label's width, the lines within its height, in the application's font and clear of the
+// bar's buttons.
+void checkEveryWordShows(const TForm1& form, const QString& sentence) {
+  const auto* label = form.findChild<QLabel*>(QStringLiteral("StatusText"));
+  QVERIFY(label);
+  QCOMPARE(label->toolTip(), sentence);
+  QCOMPARE(label->font().pointSizeF(), QApplication::font().pointSizeF());
+  const QFontMetrics metrics = label->fontMetrics();
+  const QStringList lines = label->text().split(QLatin1Char('\n'));
+  QVERIFY2(lines.size() * metrics.lineSpacing() <= label->contentsRect().height(),
+           qPrintable(label->text()));
+  for (const QString& line : lines) {
+    QVERIFY2(metrics.horizontalAdvance(line) <= label->contentsRect().width(), qPrintable(line));
+  }
+  const QString shown = lines.join(QLatin1Char(' '));
+  static const QRegularExpression unit(QStringLiteral("^cm-1,?$|^cm/molecule,?$|^cm-1/atm,?$"));
+  for (const QString& word : sentence.split(QLatin1Char(' '))) {
+    if (!unit.match(word).hasMatch()) {
+      QVERIFY2(shown.contains(QString(word).remove(QLatin1Char(','))), qPrintable(word));
+    }
+  }
+  const QRect text = placeInWindow(*label, form);
+  for (const QWidget* button : {form.btUndoZoom, form.btOpen, form.btSave}) {
+    QVERIFY(button->isVisible());
+    QVERIFY2(!text.intersects(placeInWindow(*button, form)), qPrintable(button->objectName()));
+  }
 }
 
 // A shown, active window, so that its shortcuts take keys.
@@ -77,6 +113,60 @@ class ReadingLinesTest : public QObject {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(form.Chart1, &leave);
     QCOMPARE(form.Status->shownText(), QString());
+  }
+
+  void everyWordOfTheReadoutShowsAtTheDesignSize() {
+    // The longest read-out of the sample list between two lines that give the plot a range.
+    Viewer viewer(std::string(" 2390.000000 0.1000E-21 .07001000.0000     2\r\n") +
+                  " 2392.445760 0.1179E-22 .05442655.8373     2\r\n" +
+                  " 2394.000000 0.1000E-21 .07001000.0000     2\r\n");
+    TForm1& form = viewer.form();
+    QCOMPARE(form.size(), QSize(696, 511));
+    viewer.tick({form.CO2});
+    viewer.plot();
+    form.Chart1->replot();
+    // Zoomed, UndoZoom and Save Chart both show and leave the read-out the least room.
+    drag(*form.Chart1, Qt::LeftButton, pixelOf(*form.Chart1, 2392.0, 500),
+         pixelOf(*form.Chart1, 2393.0, 50));
+    QVERIFY(form.bZoom);
+    form.ActionList1Update();
+    QApplication::processEvents();
+    // The controls keep their places at the window's design size.
+    const std::pair<const QWidget*, QRect> places[] = {
+        {form.findChild<QWidget*>(QStringLiteral("ToolBar1")), {0, 0, 696, 40}},
+        {form.Chart1, {0, 40, 696, 441}},
+        {form.findChild<QWidget*>(QStringLiteral("ToolBar2")), {0, 481, 696, 30}},
+        {form.btUndoZoom, {0, 481, 80, 30}},
+        {form.btOpen, {80, 481, 80, 30}},
+        {form.btSave, {546, 481, 150, 30}}};
+    for (const auto& [widget, place] : places) {
+      QCOMPARE(placeInWindow(*widget, form), place);
+    }
+
+    form.Chart1->replot();
+    hover(form, pixelOf(*form.Chart1, 2392.44576, 1.179e-23 * 1e25) + QPoint(2, 0));
+    const QString sentence = QStringLiteral(
+        "CO2 2392.44576 cm-1, S 1.179E-23 cm/molecule, E\" 2655.8373 cm-1, air HW 0.0544 cm-1/atm");
+    QCOMPARE(form.Status->shownText(), sentence);
+    checkEveryWordShows(form, sentence);
+    if (QTest::currentTestFailed()) return;
+
+    // A catalogue line's read-out, with its isotopologue and assignment.
+    const QString catalogue = QStringLiteral(
+        "H2(16O) 2041.28836 cm-1, S 1.571E-21 cm/molecule, E\" 1059.8353 cm-1, "
+        "air HW 0.052 cm-1/atm, 0 1 0 <- 0 0 0, 8 6 3 <- 7 5 2");
+    form.Status->setReadout(catalogue);
+    checkEveryWordShows(form, catalogue);
+
+    // The lines follow the room the bar leaves them: without UndoZoom the catalogue line keeps
+    // more of its units.
+    form.btUndoZoom->click();
+    form.ActionList1Update();
+    QApplication::processEvents();
+    QVERIFY(!form.btUndoZoom->isVisible());
+    form.Status->setReadout(catalogue);
+    const auto* label = form.findChild<QLabel*>(QStringLiteral("StatusText"));
+    QVERIFY2(label->text().contains(QStringLiteral("cm/molecule")), qPrintable(label->text()));
   }
 
   void hoveringASquareDescribesItsRecordAndDimmedSeriesAreIgnored() {
