@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyle>
+#include <algorithm>
 
 #include "main_tee.h"
 #include "plot/qt_text.h"
@@ -116,7 +117,10 @@ QWidget* TForm1::createTopToolBar() {
 }
 
 QWidget* TForm1::createBottomToolBar() {
-  auto* bar = toolBar(this, "ToolBar2", kBottomBarHeight);
+  // The read-out in the middle needs two lines of the window's font: the usual
+  // font fits the bar's 30 pixels, a larger one makes the bar as tall as it needs.
+  auto* bar =
+      toolBar(this, "ToolBar2", std::max(kBottomBarHeight, 2 * fontMetrics().lineSpacing()));
   auto* row = static_cast<QHBoxLayout*>(bar->layout());
 
   btUndoZoom =

@@ -169,6 +169,29 @@ class ReadingLinesTest : public QObject {
     QVERIFY2(label->text().contains(QStringLiteral("cm/molecule")), qPrintable(label->text()));
   }
 
+  void aLargerFontMakesTheBottomBarTallEnoughForTwoLines() {
+    // The application's font comes back however the test ends.
+    const struct UsualFont {
+      QFont font = QApplication::font();
+      ~UsualFont() { QApplication::setFont(font); }
+    } usual;
+    QFont larger = usual.font;
+    larger.setPointSizeF(usual.font.pointSizeF() * 1.5);
+    QApplication::setFont(larger);
+    Viewer viewer;
+    TForm1& form = viewer.form();
+    const auto* bar = form.findChild<QWidget*>(QStringLiteral("ToolBar2"));
+    QVERIFY(bar->height() >= 2 * bar->fontMetrics().lineSpacing());
+    QCOMPARE(form.Chart1->pos(), QPoint(0, 40));
+    QCOMPARE(bar->geometry().bottom(), form.height() - 1);
+    QVERIFY(bar->geometry().top() > form.Chart1->geometry().bottom());
+    form.Status->setReadout(
+        QStringLiteral("CO2 2392.44576 cm-1, S 1.179E-23 cm/molecule, E\" 2655.8373 cm-1, "
+                       "air HW 0.0544 cm-1/atm"));
+    const auto* label = form.findChild<QLabel*>(QStringLiteral("StatusText"));
+    QCOMPARE(label->text().count(QLatin1Char('\n')), 1);
+  }
+
   void hoveringASquareDescribesItsRecordAndDimmedSeriesAreIgnored() {
     Viewer viewer;
     TForm1& form = viewer.form();
