@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "qt_text.h"
+#include "plot/qt_text.h"
 #include "viewer/readout_lines.h"
 
 namespace nelvo {
