@@ -40,7 +40,17 @@ std::string conversionReport(const ConversionCount& count) {
               " lines whose numbers would not read back were skipped (the first is line " +
               std::to_string(count.firstUnreadableLine) + ").";
   }
+  if (count.joinedLines > 0) {
+    report += "\n" + std::to_string(count.joinedLines) +
+              " lines ended by a lone CR were joined to the next line: the source's lines end at "
+              "LF.";
+  }
+  if (count.sorted) report += "\nThe source was not in wavenumber order; the lines were sorted.";
   return report;
+}
+
+std::string noLineFoundMessage(const ConversionCount& count) {
+  return conversionReport(count) + "\nNo line of H2O, CO2 or O3 was found; nothing was written.";
 }
 
 }  // namespace nelvo

@@ -21,6 +21,10 @@ struct ConversionCount {
   // Lines of molecules other than 1..3, not written, by molecule number.
   std::array<std::int64_t, kMoleculeNumbers> otherMolecules{};
   SourceForm form = SourceForm::FullWidth;  // the form the source was read in
+  // Lone CRs (not followed by LF) in a source whose lines end at LF: each
+  // joined the line it would have ended to the next one.
+  std::int64_t joinedLines = 0;
+  bool sorted = false;  // the source was out of wavenumber order and the records were sorted
 
   std::int64_t otherMoleculeLines() const noexcept;
 };
@@ -32,7 +36,13 @@ struct ConversionCount {
 //   "310 lines of other molecules were skipped (5: 200, 6: 110)."
 //   "2 lines shorter than 129 characters were skipped."   (55 in the 160-column form)
 //   "3 lines whose numbers would not read back were skipped (the first is line 17)."
+//   "2 lines ended by a lone CR were joined to the next line: the source's lines end at LF."
+//   "The source was not in wavenumber order; the lines were sorted."
 std::string conversionReport(const ConversionCount& count);
+
+// The message of a conversion that found no line to write: its report, then
+// "No line of H2O, CO2 or O3 was found; nothing was written."
+std::string noLineFoundMessage(const ConversionCount& count);
 
 // "N lines have been converted."
 std::string conversionMessage(std::int64_t converted);

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "errors.h"
@@ -13,6 +15,7 @@
 #include "record_check.h"
 #include "record_file.h"
 #include "record_format.h"
+#include "record_sorter.h"
 
 namespace nelvo {
 
@@ -26,51 +29,68 @@ constexpr char kEndOfInput = 26;  // Ctrl-Z
 constexpr std::size_t kFirstLineKept = 160;
 
 // Assembles source lines, keeping only the characters their form reads, and
-// writes the record of every line that gives one through a large buffer.
+// makes the record of every line that gives one in a large buffer. Without a
+// sorter the records go to the output as long as their wavenumbers ascend (see
+// outOfOrder()); with one they all go to the sorter.
 class RecordWriter {
  public:
-  RecordWriter(OutputFile& output, SourceForm form)
+  RecordWriter(OutputFile& output, RecordSorter* sorter, SourceForm form)
       : output_(output),
+        sorter_(sorter),
         buffer_(std::make_unique_for_overwrite<char[]>(RecordCheck::kPadding + kWriteBlockSize)),
+        keys_(std::make_unique_for_overwrite<double[]>(kWriteBlockSize / record::kLength)),
         form_(form),
         needed_(form == SourceForm::Columns160 ? kColumns160MinLength : kFullWidthMinLength) {
     std::memset(buffer_.get(), ' ', RecordCheck::kPadding);
     count_.form = form;
   }
 
-  // A whole line that holds neither LF nor Ctrl-Z. The usual line, long enough
-  // and without a CR among the characters its form reads, is converted straight
-  // from the source block; any other goes through append().
+  // A whole line that holds neither its line end nor Ctrl-Z. The usual line,
+  // long enough and without a CR but for the one of a CR LF, is converted
+  // straight from the source block; any other goes through append().
   void addLine(const char* first, const char* last) {
-    if (!started_ && static_cast<std::size_t>(last - first) >= needed_ &&
-        std::memchr(first, '\r', needed_) == nullptr) {
-      ++lineNumber_;
-      convert(first);
-      return;
+    if (!started_) {
+      const char* content = last != first && last[-1] == '\r' ? last - 1 : last;
+      if (static_cast<std::size_t>(content - first) >= needed_ &&
+          std::memchr(first, '\r', static_cast<std::size_t>(content - first)) == nullptr) {
+        ++lineNumber_;
+        convert(first);
+        return;
+      }
     }
     append(first, last);
     endLine();
   }
 
-  // Appends a piece of the current line that holds neither LF nor Ctrl-Z; CRs in
-  // it are dropped.
+  // Appends a piece of the current line that holds neither its line end nor
+  // Ctrl-Z. CRs in it are dropped; those that a line's end does not follow at
+  // once are counted as lines joined.
   void append(const char* first, const char* last) {
     started_ = true;
-    while (first != last && length_ < needed_) {
-      const std::size_t room = needed_ - length_;
-      const std::size_t available = static_cast<std::size_t>(last - first);
-      const std::size_t take = available < room ? available : room;
-      const void* cr = std::memchr(first, '\r', take);
-      const std::size_t plain =
-          cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - first) : take;
-      std::memcpy(line_ + length_, first, plain);
-      length_ += plain;
-      first += plain + (cr ? 1 : 0);
+    if (first == last) return;
+    if (pendingCr_) ++count_.joinedLines;
+    pendingCr_ = false;
+    while (first != last) {
+      const void* cr = std::memchr(first, '\r', static_cast<std::size_t>(last - first));
+      const char* const plainEnd = cr ? static_cast<const char*>(cr) : last;
+      const std::size_t take =
+          std::min(static_cast<std::size_t>(plainEnd - first), needed_ - length_);
+      std::memcpy(line_ + length_, first, take);
+      length_ += take;
+      if (!cr) break;
+      first = plainEnd + 1;
+      // A CR that ends the piece may be the first half of a CR LF.
+      if (first == last) {
+        pendingCr_ = true;
+      } else {
+        ++count_.joinedLines;
+      }
     }
   }
 
   // Ends the current line, if one was started.
   void endLine() {
+    pendingCr_ = false;
     if (!started_) return;
     ++lineNumber_;
     if (length_ >= needed_) {
@@ -86,21 +106,36 @@ class RecordWriter {
   bool settle() noexcept {
     if (!pending_) return true;
     pending_ = false;
-    if (!check_.readsBack(records() + size_)) {
+    double wavenumber = 0.0;
+    if (!check_.readsBack(records() + size_, wavenumber)) {
       skipUnreadable(pendingLine_);
       return false;
     }
+    if (wavenumber < lastWavenumber_) outOfOrder_ = true;
+    lastWavenumber_ = wavenumber;
+    keys_[size_ / record::kLength] = wavenumber;
     size_ += record::kLength;
     ++count_.converted;
     return true;
   }
 
-  // Writes every record made so far, checked.
+  // Writes every record made so far, checked; without a sorter, only while
+  // they are in order.
   void flush() {
     settle();
-    output_.write(records(), size_);
+    if (sorter_ != nullptr) {
+      for (std::size_t at = 0; at < size_; at += record::kLength) {
+        sorter_->add(records() + at, keys_[at / record::kLength]);
+      }
+    } else if (!outOfOrder_) {
+      output_.write(records(), size_);
+    }
     size_ = 0;
   }
+
+  // Whether, without a sorter, a record's wavenumber was below the one before
+  // it: nothing is written from then on.
+  bool outOfOrder() const noexcept { return sorter_ == nullptr && outOfOrder_; }
 
   // The counts; complete after settle() or flush().
   const ConversionCount& count() const noexcept { return count_; }
@@ -114,24 +149,36 @@ class RecordWriter {
   void convert(const char* line) {
     if (size_ + 2 * record::kLength > kWriteBlockSize) flush();
     char* const record = records() + size_ + (pending_ ? record::kLength : 0);
-    if (form_ == SourceForm::Columns160) {
-      int molecule = 0;
-      switch (columns160Record(line, record, molecule)) {
-        case LineOutcome::Record:
-          break;
-        case LineOutcome::OtherMolecule:
-          ++count_.otherMolecules[static_cast<std::size_t>(molecule)];
-          return;
-        case LineOutcome::Unreadable:
+    int molecule = 0;
+    const LineOutcome outcome = form_ == SourceForm::Columns160
+                                    ? columns160Record(line, record, molecule)
+                                    : fullWidthRecord(line, record, molecule);
+    switch (outcome) {
+      case LineOutcome::Record:
+        break;
+      case LineOutcome::OtherMolecule:
+        if (form_ == SourceForm::FullWidth && !readsBackAsMoleculeOne(record)) {
           skipUnreadable(lineNumber_);
           return;
-      }
-    } else {
-      fullWidthRecord(line, record);
+        }
+        ++count_.otherMolecules[static_cast<std::size_t>(molecule)];
+        return;
+      case LineOutcome::Unreadable:
+        skipUnreadable(lineNumber_);
+        return;
     }
     if (pending_ && !settle()) std::memcpy(records() + size_, record, record::kLength);
     pending_ = true;
     pendingLine_ = lineNumber_;
+  }
+
+  // Whether a full-width line of another molecule, whose record holds the
+  // other fields, is a line at all: its fields read back with molecule 1. A
+  // line of another form read as full-width mostly is not.
+  bool readsBackAsMoleculeOne(char* record) noexcept {
+    record[record::kMolecule - 1] = '1';
+    record[record::kMolecule - 2] = ' ';
+    return otherCheck_.readsBack(record);
   }
 
   void skipUnreadable(std::int64_t line) noexcept {
@@ -141,16 +188,22 @@ class RecordWriter {
   }
 
   OutputFile& output_;
+  RecordSorter* sorter_;
   // kPadding bytes that the field readers may load, then the records.
   std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<double[]> keys_;  // the wavenumbers of the records in the buffer
   std::size_t size_ = 0;
   SourceForm form_;
   std::size_t needed_;
   RecordCheck check_;
+  RecordCheck otherCheck_;  // for lines of other molecules, whose layouts may differ
   char line_[kFullWidthMinLength];
   std::size_t length_ = 0;
   bool started_ = false;
+  bool pendingCr_ = false;  // the last piece appended ended with a CR
   std::int64_t lineNumber_ = 0;
+  double lastWavenumber_ = -std::numeric_limits<double>::infinity();
+  bool outOfOrder_ = false;
   bool pending_ = false;  // a record after the size_ bytes waits for its check
   std::int64_t pendingLine_ = 0;
   ConversionCount count_;
@@ -158,21 +211,65 @@ class RecordWriter {
 
 static_assert(kColumns160MinLength <= kFullWidthMinLength);
 
+// The one place the converter reads its source: in blocks of readBytes, from
+// its start, as often as asked. A conversion reads the start of the source to
+// learn how its lines end and what its first line is, then the whole source
+// once, or twice when it turns out not to be in wavenumber order.
+class SourceReader {
+ public:
+  SourceReader(const RecordFile& file, std::size_t readBytes)
+      : file_(file),
+        readBytes_(std::max<std::size_t>(readBytes, 1)),
+        block_(std::make_unique_for_overwrite<char[]>(readBytes_)) {}
+
+  // The next bytes of the source, empty at its end; valid until the next call.
+  std::string_view next() {
+    const std::size_t got = file_.readAt(offset_, block_.get(), readBytes_);
+    offset_ += static_cast<std::int64_t>(got);
+    return {block_.get(), got};
+  }
+  // Starts over at the source's first byte.
+  void rewind() noexcept { offset_ = 0; }
+
+ private:
+  const RecordFile& file_;
+  std::size_t readBytes_;
+  std::unique_ptr<char[]> block_;
+  std::int64_t offset_ = 0;
+};
+
+// What ends the source's lines: LF (with an optional CR before it), or a lone
+// CR when no LF comes before the end of the input (its end or a Ctrl-Z). Reads
+// the source up to its first LF, and leaves it rewound.
+char lineEndOf(SourceReader& source) {
+  char lineEnd = '\r';
+  for (std::string_view bytes = source.next(); !bytes.empty(); bytes = source.next()) {
+    const std::size_t stop = bytes.find_first_of("\n\x1a");
+    if (stop != std::string_view::npos) {
+      if (bytes[stop] == '\n') lineEnd = '\n';
+      break;
+    }
+  }
+  source.rewind();
+  return lineEnd;
+}
+
 // The source's first line (up to kFirstLineKept characters, CRs dropped) and
 // whether the source has a line at all, collected from the source's first reads.
 class FirstLine {
  public:
-  // Takes the next size bytes of the source (none: its end); returns whether
-  // the first line may still go on after them.
-  bool take(const char* bytes, std::size_t size) noexcept {
-    if (size == 0) return false;
+  explicit FirstLine(char lineEnd) : lineEnd_(lineEnd) {}
+
+  // Takes the next bytes of the source (none: its end); returns whether the
+  // first line may still go on after them.
+  bool take(std::string_view bytes) noexcept {
+    if (bytes.empty()) return false;
     if (!begun_) {
       begun_ = true;
       exists_ = bytes[0] != kEndOfInput;
     }
-    for (std::size_t i = 0; i < size; ++i) {
-      const char c = bytes[i];
-      if (c == '\n' || c == kEndOfInput) return false;
+    for (const char c : bytes) {
+      if (c == lineEnd_ || c == kEndOfInput) return false;
       if (c == '\r') continue;
       text_[length_++] = c;
       if (length_ == kFirstLineKept) return false;
@@ -184,33 +281,63 @@ class FirstLine {
   std::string_view view() const noexcept { return {text_, length_}; }
 
  private:
+  char lineEnd_;
   char text_[kFirstLineKept];
   std::size_t length_ = 0;
   bool begun_ = false;
   bool exists_ = false;
 };
 
-// Collects the source's first line in reads of readBytes into block. Leaves the
-// source's first read in block and returns its size: the first line usually
-// ends within it, and otherwise the start is read again.
-std::size_t readFirstLine(const RecordFile& in, char* block, std::size_t readBytes,
-                          FirstLine& first) {
-  const std::size_t got = in.readAt(0, block, readBytes);
-  if (!first.take(block, got)) return got;
-  auto offset = static_cast<std::int64_t>(got);
-  for (;;) {
-    const std::size_t more = in.readAt(offset, block, readBytes);
-    if (!first.take(block, more)) break;
-    offset += static_cast<std::int64_t>(more);
+// Collects the source's first line; leaves the source rewound.
+void readFirstLine(SourceReader& source, FirstLine& first) {
+  while (first.take(source.next())) {
   }
-  return in.readAt(0, block, readBytes);
+  source.rewind();
+}
+
+// Reads the whole source into writer, line by line. Returns false, having
+// stopped early, when the writer has no sorter and the records turn out not to
+// be in order; leaves the source rewound.
+bool convertLines(SourceReader& source, char lineEnd, RecordWriter& writer) {
+  bool ended = false;
+  for (std::string_view bytes = source.next(); !bytes.empty() && !ended; bytes = source.next()) {
+    const char* p = bytes.data();
+    const char* last = p + bytes.size();
+    if (const void* stop = std::memchr(p, kEndOfInput, bytes.size())) {
+      last = static_cast<const char*>(stop);
+      ended = true;
+    }
+    while (p != last) {
+      const void* end = std::memchr(p, lineEnd, static_cast<std::size_t>(last - p));
+      if (!end) {
+        writer.append(p, last);
+        break;
+      }
+      const char* lineStop = static_cast<const char*>(end);
+      writer.addLine(p, lineStop);
+      p = lineStop + 1;
+    }
+    if (writer.outOfOrder()) {
+      source.rewind();
+      return false;
+    }
+  }
+  writer.endLine();  // a last line without a line end
+  writer.settle();
+  source.rewind();
+  return !writer.outOfOrder();
+}
+
+// The folder a path names its file in.
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
 
 ConversionCount convertLineList(const std::string& source, const std::string& target,
-                                SourceForm form, std::size_t readBytes) {
-  readBytes = std::max<std::size_t>(readBytes, 1);
+                                SourceForm form, std::size_t readBytes, std::size_t sortMemory) {
   const RecordFile in(source);
   struct stat existing {};
   if (::stat(target.c_str(), &existing) == 0 &&
@@ -218,45 +345,36 @@ ConversionCount convertLineList(const std::string& source, const std::string& ta
     throw FileError::sameFile(target);
   }
 
-  OutputFile output(target);
-  const auto block = std::make_unique_for_overwrite<char[]>(readBytes);
-  FirstLine first;
-  std::size_t got = readFirstLine(in, block.get(), readBytes, first);
+  std::optional<OutputFile> output(std::in_place, target);
+  SourceReader reader(in, readBytes);
+  const char lineEnd = lineEndOf(reader);
+  FirstLine first(lineEnd);
+  readFirstLine(reader, first);
   if (form == SourceForm::Detect) form = detectSourceForm(first.view());
-  RecordWriter writer(output, form);
 
-  std::int64_t offset = 0;
-  bool ended = false;
-  while (got > 0) {
-    offset += static_cast<std::int64_t>(got);
-    const char* p = block.get();
-    const char* last = p + got;
-    if (const void* stop = std::memchr(p, kEndOfInput, got)) {
-      last = static_cast<const char*>(stop);
-      ended = true;
-    }
-    while (p != last) {
-      const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(last - p));
-      if (!lf) {
-        writer.append(p, last);
-        break;
-      }
-      const char* lineEnd = static_cast<const char*>(lf);
-      writer.addLine(p, lineEnd);
-      p = lineEnd + 1;
-    }
-    if (ended) break;
-    got = in.readAt(offset, block.get(), readBytes);
+  std::optional<RecordWriter> writer(std::in_place, *output, nullptr, form);
+  std::optional<RecordSorter> sorter;
+  if (!convertLines(reader, lineEnd, *writer)) {
+    // What was written is dropped: the source is read again into the sorter.
+    writer.reset();
+    output.reset();
+    output.emplace(target);
+    sorter.emplace(folderOf(target), sortMemory);
+    writer.emplace(*output, &*sorter, form);
+    convertLines(reader, lineEnd, *writer);
   }
-  writer.endLine();  // a last line without a line end
-  writer.settle();
 
-  const ConversionCount& count = writer.count();
-  if (first.exists() && count.converted == 0 && count.otherMoleculeLines() == 0) {
-    throw ConversionError::notALineList(source, first.view());
+  ConversionCount count = writer->count();
+  count.sorted = sorter.has_value();
+  if (count.converted == 0) {
+    if (first.exists() && count.otherMoleculeLines() == 0) {
+      throw ConversionError::notALineList(source, first.view());
+    }
+    throw ConversionError(noLineFoundMessage(count));
   }
-  writer.flush();
-  output.commit();
+  writer->flush();
+  if (sorter) sorter->writeSorted(*output);
+  output->commit();
   return count;
 }
 

@@ -11,6 +11,10 @@ struct LineListRange {
   std::int64_t countLines = 0;
   double nu1 = 0.0;
   double nu2 = 0.0;
+  // When nu1 > nu2 (a list out of order, made elsewhere): the line number (from
+  // 1) of a record whose next one has a lower wavenumber, found in a few reads;
+  // 0 otherwise, or when a record on the way does not read.
+  std::int64_t outOfOrderAfter = 0;
 };
 
 // Opens the reduced line list at path and reads its range into range, field by
@@ -20,9 +24,14 @@ struct LineListRange {
 //    file shorter than a record gives what bytes it has, zeros for the rest,
 //    so an empty file fails with "'' is not a valid floating point value";
 //  - nu2 := the same for the last whole record; with no whole record this is
-//    FileError "I/O error 131".
+//    FileError "I/O error 131";
+//  - outOfOrderAfter, when nu1 > nu2.
 // Throws FileError (the file cannot be opened or read) or ConversionError; on a
 // throw, range keeps what was read before the failure.
 void readRange(const std::string& path, LineListRange& range);
+
+// What a list out of order is told with, once, wherever it is opened or scanned:
+// "Lines are not in wavenumber order after line N: a plot may miss lines."
+std::string outOfOrderNotice(std::int64_t afterLine);
 
 }  // namespace nelvo

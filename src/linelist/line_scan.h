@@ -100,6 +100,13 @@ class PointSink {
   // far: for progress. It may throw to end the scan early (a cancel); the points
   // delivered before stay delivered and the exception leaves the scan.
   virtual void recordsPassed(std::int64_t /*passed*/, std::int64_t /*records*/) {}
+  // Called on the same thread, at most once per scan, when the scan meets a
+  // record whose wavenumber is below the one before it: the list is out of
+  // order (made elsewhere) and the scan, which stops at the first record above
+  // its range, may miss lines. afterLine is the earlier record's line number,
+  // from 1. Only the records the scan reads are compared: those up to the
+  // first one above the range. Comes before the points of the run it is in.
+  virtual void linesOutOfOrder(std::int64_t /*afterLine*/) {}
 };
 
 // Scans the reduced line list at path from its first record and delivers every
@@ -108,7 +115,8 @@ class PointSink {
 // wavenumber read (the scan stops there: the file is sorted); a line inside the
 // range has its molecule read, and only a ticked line has its value read. A
 // molecule number outside 1..kMoleculeCount is skipped and not counted. A
-// trailing partial record is never read.
+// trailing partial record is never read. A descending wavenumber among the
+// records read is told to the sink once (PointSink::linesOutOfOrder).
 // Throws FileError or ConversionError at the failing record; the points
 // delivered before it stay delivered. The file is closed on every path.
 std::int64_t scanLines(const std::string& path, const ScanRequest& request, PointSink& sink);

@@ -6,10 +6,10 @@
 namespace nelvo {
 
 // Whether a record reads back through the scans' number rules: its wavenumber
-// (positions 1-12, untrimmed), intensity (13-23, trimmed) and lower-state
-// energy (30-39, untrimmed) as floats and its molecule (44 to the end, trimmed)
-// as an integer. Remembers the layouts of the last fields read, like the scans,
-// so one checker serves a run of records on one thread.
+// (positions 1-12, untrimmed), intensity (13-23, trimmed), air half-width
+// (24-29, untrimmed) and lower-state energy (30-39, untrimmed) as floats and
+// its molecule (44 to the end, trimmed) as an integer. Remembers the layouts of the last fields
+// read, like the scans, so one checker serves a run of records on one thread.
 class RecordCheck {
  public:
   // record holds record::kLength bytes, and the kPadding bytes before it are
@@ -18,10 +18,13 @@ class RecordCheck {
       16 - (record::kWavenumberLast - record::kWavenumberFirst + 1);
 
   bool readsBack(const char* record) noexcept;
+  // The same, giving the wavenumber read when the record reads back.
+  bool readsBack(const char* record, double& wavenumber) noexcept;
 
  private:
   FixedPointFieldReader<record::kWavenumberLast - record::kWavenumberFirst + 1> wavenumber_;
   ScientificFieldReader<record::kIntensityLast - record::kIntensityFirst + 1> intensity_;
+  FixedPointFieldReader<record::kAirHalfWidthLast - record::kAirHalfWidthFirst + 1> halfWidth_;
   FixedPointFieldReader<record::kEnergyLast - record::kEnergyFirst + 1> energy_;
 };
 

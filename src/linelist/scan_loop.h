@@ -41,6 +41,7 @@ template <typename FieldReaders>
   const double scale = bounds.scale;
 
   auto index = static_cast<std::uint32_t>((text - run.records) / std::ptrdiff_t{record::kLength});
+  double previous = run.lastWavenumber;
   for (const char* const end = text + count * record::kLength; text != end;
        text += record::kLength, ++index) {
     // The general readers take their results by reference; the fast path keeps
@@ -55,6 +56,9 @@ template <typename FieldReaders>
       run.end = RunEnd::AboveRange;
       break;
     }
+    if (nu < previous) [[unlikely]]
+      noteDescent(run, index, nu);
+    previous = nu;
     if (nu < lower) continue;
 
     int molecule = 0;
@@ -73,6 +77,7 @@ template <typename FieldReaders>
     }
     *next++ = {nu, value * scale, molecule, index};
   }
+  run.lastWavenumber = previous;
   return next;
 }
 
@@ -84,6 +89,7 @@ template <typename FieldReaders>
   run.end = RunEnd::Complete;
   run.error = nullptr;
   run.records = text;
+  run.startOrder();
   ScanPoint* const points = run.points.get();
   const ScanPoint* const next =
       scanRecordsFrom(readers, text, count, request, ScanBounds(request), run, points);

@@ -1,8 +1,10 @@
 #include "scan_pipeline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -59,7 +61,7 @@ class BlockQueue {
       Slot* const slot = slotHolding(block);
       if (slot != nullptr && slot->state == SlotState::Ready) {
         lock.unlock();
-        if (!deliverRun(slot->run, slot->isPrepared ? &slot->prepared : nullptr, count))
+        if (!deliverRun(block, slot->run, slot->isPrepared ? &slot->prepared : nullptr, count))
           return count;
         lock.lock();
         slot->state = SlotState::Free;
@@ -70,7 +72,7 @@ class BlockQueue {
         nextClaim_ = std::max(nextClaim_, block + 1);
         lock.unlock();
         const bool isPrepared = readAndScan(block, buffer, own, ownPrepared);
-        if (!deliverRun(own, isPrepared ? &ownPrepared : nullptr, count)) return count;
+        if (!deliverRun(block, own, isPrepared ? &ownPrepared : nullptr, count)) return count;
         lock.lock();
         // The helper's copy of the block, if it finished one meanwhile.
         if (Slot* const copy = slotHolding(block);
@@ -143,9 +145,27 @@ class BlockQueue {
            slotOf(nextClaim_).state == SlotState::Free;
   }
 
-  // Delivers run's points, with what the sink made of them where it prepared them;
-  // false when the run ended the scan (throws its error).
-  bool deliverRun(const ScanRun& run, const PreparedRun* prepared, std::int64_t& count) const {
+  // Tells the sink of the first descending wavenumber, within block's run or
+  // between it and the runs delivered before.
+  void checkOrder(std::int64_t block, const ScanRun& run) {
+    if (std::isnan(run.firstWavenumber) || orderTold_) return;
+    std::int64_t descent = -1;
+    if (run.firstWavenumber < lastDelivered_) {
+      descent = 0;
+    } else if (run.firstDescent >= 0) {
+      descent = run.firstDescent;
+    }
+    lastDelivered_ = run.lastWavenumber;
+    if (descent < 0) return;
+    orderTold_ = true;
+    sink_.linesOutOfOrder(block * blockRecords_ + descent);
+  }
+
+  // Delivers block's run's points, with what the sink made of them where it
+  // prepared them; false when the run ended the scan (throws its error).
+  bool deliverRun(std::int64_t block, const ScanRun& run, const PreparedRun* prepared,
+                  std::int64_t& count) {
+    checkOrder(block, run);
     {
       // The sink may read the run's records, which a truncation of the file
       // since they were scanned turns into zeros rather than a bus error.
@@ -188,6 +208,7 @@ class BlockQueue {
   bool readAndScan(std::int64_t block, RunBuffer& buffer, ScanRun& run,
                    PreparedRun& prepared) const noexcept {
     run.size = 0;
+    run.startOrder();
     try {
       const std::int64_t first = block * blockRecords_;
       const std::int64_t wanted = std::min(blockRecords_, records_ - first);
@@ -231,7 +252,10 @@ class BlockQueue {
   std::int64_t nextDelivery_ = 0;  // blocks before it are delivered
   std::int64_t blockLimit_;        // blocks from here on are not needed
   bool closed_ = false;
-  std::vector<Slot> slots_;  // made when a block is first scanned ahead
+  std::vector<Slot> slots_;
+  // The last wavenumber delivered, and whether a descent was told; the calling thread's.
+  double lastDelivered_ = -std::numeric_limits<double>::infinity();
+  bool orderTold_ = false;  // made when a block is first scanned ahead
 };
 
 // Runs the queue's helper on its own thread when there is more than one block

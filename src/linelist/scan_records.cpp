@@ -1,5 +1,6 @@
 #include "scan_records.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "errors.h"
@@ -87,6 +88,14 @@ class PortableFieldReaders {
           ? trimmed(positions(recordText(text), record::kIntensityFirst, record::kIntensityLast))
           : positions(recordText(text), record::kEnergyFirst, record::kEnergyLast);
   return readFloatField(field, value, run);
+}
+
+void noteDescent(ScanRun& run, std::uint32_t index, double nu) noexcept {
+  if (std::isnan(run.firstWavenumber)) {
+    run.firstWavenumber = nu;
+  } else if (run.firstDescent < 0) {
+    run.firstDescent = index;
+  }
 }
 
 void scanRecordsPortable(const char* text, std::int64_t count, const ScanRequest& request,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <memory>
 
 #include "line_scan.h"
@@ -28,6 +29,20 @@ struct ScanRun {
   const char* records = nullptr;  // the run's records, which the points' `record` indexes
   RunEnd end = RunEnd::Complete;
   std::exception_ptr error;
+  // The run's order, among the records not above the range: the first one's
+  // wavenumber (NaN when there is none), the last one's, and the index of the
+  // first record whose wavenumber is below the one before it (-1: none).
+  double firstWavenumber = 0.0;
+  double lastWavenumber = 0.0;
+  std::int64_t firstDescent = -1;
+
+  // Forgets the order of what was scanned before.
+  void startOrder() noexcept {
+    firstWavenumber = std::numeric_limits<double>::quiet_NaN();
+    // Above every wavenumber, so that the first record notes itself (noteDescent).
+    lastWavenumber = std::numeric_limits<double>::infinity();
+    firstDescent = -1;
+  }
 };
 
 // Bytes before a run of records that the readers may load (and ignore).
@@ -40,6 +55,10 @@ void scanRecords(const char* text, std::int64_t count, const ScanRequest& reques
                  ScanRun& run) noexcept;
 
 namespace detail {
+
+// A record (index in run) whose wavenumber nu lies below the record's before
+// it, or the run's first record: out of the scans' loop, which meets it rarely.
+void noteDescent(ScanRun& run, std::uint32_t index, double nu) noexcept;
 
 // The builds of scanRecords it chooses from, with the same contract: the
 // portable one reads one field at a time; the paired one reads a record's

@@ -430,6 +430,7 @@ void scanInBatches(const char* text, std::int64_t count, const ScanRequest& requ
   run.end = RunEnd::Complete;
   run.error = nullptr;
   run.records = text;
+  run.startOrder();
   ScanPoint* const points = run.points.get();
   ScanPoint* next = points;
   // Set throughout: the conversions read whole groups of four.

@@ -19,9 +19,12 @@ constexpr std::size_t kIntensityColumn = 16, kIntensityWidth = 10;
 constexpr std::size_t kHalfWidthColumn = 36, kHalfWidthWidth = 5;
 constexpr std::size_t kEnergyColumn = 46;
 
-// Full-width source positions kept.
-constexpr std::size_t kHeadLength = 38;
-constexpr std::size_t kTailFirst = 124;
+// Full-width source positions kept: the head up to the lower-state energy's
+// end, the tail from the isotopologue code's second digit to the molecule
+// number's last. The molecule number (I3) takes positions 127-129.
+constexpr std::size_t kHeadLength = 39;
+constexpr std::size_t kTailFirst = 125;
+constexpr std::size_t kFullWidthMoleculeFirst = 127, kFullWidthMoleculeWidth = 3;
 
 constexpr std::size_t kWavenumberWidth = record::kWavenumberLast - record::kWavenumberFirst + 1;
 constexpr std::size_t kEnergyWidth = record::kEnergyLast - record::kEnergyFirst + 1;
@@ -79,11 +82,21 @@ bool placeIntensity(const char* field, char* out) noexcept {
 
 }  // namespace
 
-void fullWidthRecord(const char* line, char* record) noexcept {
+LineOutcome fullWidthRecord(const char* line, char* record, int& molecule) noexcept {
   std::memcpy(record, line, kHeadLength);
   record[record::kExponentLetter - 1] = 'E';
   std::memcpy(record + kHeadLength, line + kTailFirst - 1, kFullWidthMinLength - kTailFirst + 1);
   endRecord(record);
+  const char* const moleculeField = line + kFullWidthMoleculeFirst - 1;
+  molecule = 0;
+  if (moleculeField[0] == ' ' && moleculeField[1] == ' ') return LineOutcome::Record;
+  // Two or three characters: mostly a molecule of 10 or more, never read by its last digit.
+  if (!tryReadInteger(trimmed(std::string_view(moleculeField, kFullWidthMoleculeWidth)),
+                      molecule) ||
+      molecule < 0) {
+    return LineOutcome::Unreadable;
+  }
+  return molecule >= 10 ? LineOutcome::OtherMolecule : LineOutcome::Record;
 }
 
 LineOutcome columns160Record(const char* line, char* record, int& molecule) noexcept {
@@ -117,8 +130,17 @@ SourceForm detectSourceForm(std::string_view firstLine) noexcept {
   char* const record = buffer.data() + RecordCheck::kPadding;
   RecordCheck check;
   if (firstLine.size() >= kFullWidthMinLength) {
-    fullWidthRecord(firstLine.data(), record);
-    if (check.readsBack(record)) return SourceForm::FullWidth;
+    // A line of another molecule has its fields read as for molecule 1, only to recognise the form.
+    std::array<char, kFullWidthMinLength> line;
+    std::memcpy(line.data(), firstLine.data(), line.size());
+    int molecule = 0;
+    if (fullWidthRecord(line.data(), record, molecule) == LineOutcome::OtherMolecule) {
+      std::memcpy(line.data() + kFullWidthMoleculeFirst - 1, "  1", kFullWidthMoleculeWidth);
+    }
+    if (fullWidthRecord(line.data(), record, molecule) == LineOutcome::Record &&
+        check.readsBack(record)) {
+      return SourceForm::FullWidth;
+    }
   }
   if (firstLine.size() >= kColumns160MinLength) {
     int molecule = 0;

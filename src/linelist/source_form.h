@@ -9,7 +9,7 @@ namespace nelvo {
 
 enum class SourceForm {
   Detect,     // decided by the source's first line (detectSourceForm)
-  FullWidth,  // positions 1-38 and 124-129 kept as they stand
+  FullWidth,  // positions 1-39 and 125-129 kept as they stand
   Columns160  // the 160-column catalogue form, fields moved by name
 };
 
@@ -17,18 +17,24 @@ enum class SourceForm {
 inline constexpr std::size_t kFullWidthMinLength = 129;
 inline constexpr std::size_t kColumns160MinLength = 55;  // up to the lower-state energy
 
-// Molecule numbers a 160-column line may carry (two columns).
-inline constexpr int kMoleculeNumbers = 100;
-
-// The record of a full-width line (at least kFullWidthMinLength characters at
-// line): positions 1-38 and 124-129, 'E' at position 20, CR LF.
-void fullWidthRecord(const char* line, char* record) noexcept;
+// Molecule numbers a source line may carry (two columns in the 160-column
+// form, three in the full-width one).
+inline constexpr int kMoleculeNumbers = 1000;
 
 enum class LineOutcome {
   Record,         // record holds the line's record
   OtherMolecule,  // a molecule other than 1..3; molecule holds its number
   Unreadable,     // the fields do not fit the record
 };
+
+// The record of a full-width line (at least kFullWidthMinLength characters at
+// line): positions 1-39 (up to the lower-state energy's end), then 125-129 (the
+// isotopologue code's last two digits and the molecule number, I3, whose last
+// digit lands on record position 44), 'E' at position 20, CR LF. When
+// positions 127-128 are not blank the number is read: 10 or more is
+// OtherMolecule; no integer, or a negative one, is Unreadable. The record is
+// made in every case, whatever the fields hold (see RecordCheck).
+LineOutcome fullWidthRecord(const char* line, char* record, int& molecule) noexcept;
 
 // The record of a 160-column line (at least kColumns160MinLength characters at
 // line), fields moved as text:

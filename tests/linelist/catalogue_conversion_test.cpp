@@ -190,7 +190,7 @@ TEST(ConvertColumns160, ScansReadBackTheSourcesNumbers) {
 
 TEST(ConvertLineList, RecognisesTheFormByItsFirstLine) {
   TempDir dir;
-  const std::string full = " 1000.123456 0.1234E-20 .07001234.5678" + std::string(85, 'q') +
+  const std::string full = " 1000.123456 0.1234E-20 .07001234.56789" + std::string(84, 'q') +
                            "     2" + std::string(31, ' ');
   const std::string catalogue = columns160({.molecule = "7"});  // another molecule
   const struct {
@@ -214,12 +214,17 @@ TEST(ConvertLineList, RecognisesTheFormByItsFirstLine) {
   EXPECT_EQ(convert(dir, full + "\n" + columns160({}), SourceForm::FullWidth).count.unreadable, 1);
 }
 
-TEST(ConvertLineList, AllLinesOfOtherMoleculesGiveAnEmptyList) {
+TEST(ConvertLineList, AllLinesOfOtherMoleculesFail) {
   TempDir dir;
-  const Converted result = convert(dir, lines({{.molecule = "6"}, {.molecule = "6"}}));
-  EXPECT_EQ(result.output, "");
-  EXPECT_EQ(conversionReport(result.count),
-            "0 lines have been converted.\n2 lines of other molecules were skipped (6: 2).");
+  try {
+    convert(dir, lines({{.molecule = "6"}, {.molecule = "6"}}));
+    ADD_FAILURE() << "no error";
+  } catch (const ConversionError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "0 lines have been converted.\n2 lines of other molecules were skipped (6: 2).\n"
+              "No line of H2O, CO2 or O3 was found; nothing was written.");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path("out.reduced")));
 }
 
 // Reproduces a fault: any text file was "converted" and reported as success.

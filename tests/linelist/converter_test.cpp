@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -22,20 +24,25 @@ using testing::readFile;
 using testing::TempDir;
 
 // A full-width line of the given length whose fields read as numbers; tag, at
-// position 24 (copied, never read), tells lines apart, and the letters elsewhere
-// tell their position. Position 20 holds a 'D' that the converter must turn into 'E'.
+// position 125 (copied, never read), tells lines apart, and the letters elsewhere
+// tell their position. Position 20 holds a 'D' that the converter must turn into
+// 'E'; the molecule number (127-129) is "  1".
 std::string fullWidth(char tag, std::size_t length = 160) {
-  std::string line = " 1000.123456 0.1234D-20"s + tag + ".07001234.5678";
+  std::string line = " 1000.123456 0.1234D-20 .07001234.56789";
   for (std::size_t i = line.size() + 1; i <= length; ++i) {
-    line += i == 124 ? ' ' : i == 129 ? '1' : static_cast<char>('a' + i % 26);
+    line += i == 125               ? tag
+            : i == 127 || i == 128 ? ' '
+            : i == 129             ? '1'
+                                   : static_cast<char>('a' + i % 26);
   }
   line.resize(length);
   return line;
 }
 
-// The record a full-width line (without its line end) becomes.
+// The record a full-width line (without its line end) becomes: positions 1-39
+// and 125-129.
 std::string recordOf(const std::string& line) {
-  std::string record = line.substr(0, 38) + line.substr(123, 6) + "\r\n";
+  std::string record = line.substr(0, 39) + line.substr(124, 5) + "\r\n";
   record[19] = 'E';
   return record;
 }
@@ -57,7 +64,7 @@ TEST(ConvertFullWidth, SplitsLinesAndWritesOneRecordPerLongLine) {
   std::string crShort = short128;  // 129 bytes with its CR, 128 characters without
   crShort.insert(64, "\r");
   std::string odd = fullWidth('\0');  // bytes where the record is not read
-  odd[26] = '\xff';
+  odd[124] = '\xff';
   odd[125] = '\x80';
 
   const struct {
@@ -74,6 +81,8 @@ TEST(ConvertFullWidth, SplitsLinesAndWritesOneRecordPerLongLine) {
       {"lone CR dropped", crInside + "\n", recordOf(a), 1, 0},
       {"lone CR does not lengthen a line", crShort + "\r\n" + a, recordOf(a), 1, 1},
       {"CR before the end of input", a + "\r", recordOf(a), 1, 0},
+      {"CR only: a lone CR ends each line", a + "\r" + b + "\r" + c,
+       recordOf(a) + recordOf(b) + recordOf(c), 3, 0},
       {"129 characters", a129 + "\r\n", recordOf(a129), 1, 0},
       {"128 characters", short128 + "\r\n" + a, recordOf(a), 1, 1},
       {"short lines skipped", "short\n" + a + "\n\n" + b + "\r\nx", recordOf(a) + recordOf(b), 2,
@@ -81,8 +90,6 @@ TEST(ConvertFullWidth, SplitsLinesAndWritesOneRecordPerLongLine) {
       {"very long line", fullWidth('L', 5000) + "\n", recordOf(fullWidth('L', 5000)), 1, 0},
       {"Ctrl-Z after a line end", a + "\r\n\x1a" + b + "\r\n", recordOf(a), 1, 0},
       {"Ctrl-Z ends a line", a + "\x1a" + b, recordOf(a), 1, 0},
-      {"Ctrl-Z first", "\x1a" + a, "", 0, 0},
-      {"empty", "", "", 0, 0},
       {"bytes copied as they are", odd + "\r\n", recordOf(odd), 1, 0},
   };
 
@@ -101,19 +108,52 @@ TEST(ConvertFullWidth, SplitsLinesAndWritesOneRecordPerLongLine) {
 
 TEST(ConvertFullWidth, SkipsLinesWhoseRecordsWouldNotReadBack) {
   const std::string a = fullWidth('A'), b = fullWidth('B');
-  std::string badWavenumber = a, badMolecule = a, badEnergy = a;
+  std::string badWavenumber = a, badMolecule = a, badEnergy = a, badHalfWidth = a,
+              negativeMolecule = a;
   badWavenumber[4] = 'x';
   badMolecule[128] = ' ';
-  badEnergy[123] = ',';  // record position 39, the energy's last
+  badEnergy[38] = ',';  // the energy's last position
+  badHalfWidth.replace(23, 6, "abcdef");
+  negativeMolecule.replace(126, 3, "-12");
   TempDir dir;
-  const std::string source = dir.write("lines.par", a + "\n" + badWavenumber + "\nshort\n" +
-                                                        badMolecule + "\n" + badEnergy + "\n" + b);
+  const std::string source = dir.write(
+      "lines.par", a + "\n" + badWavenumber + "\nshort\n" + badMolecule + "\n" + badEnergy + "\n" +
+                       badHalfWidth + "\n" + negativeMolecule + "\n" + b);
   const ConversionCount count = convertFullWidth(source, dir.path("lines.reduced"));
   EXPECT_EQ(readFile(dir.path("lines.reduced")), recordOf(a) + recordOf(b));
   EXPECT_EQ(count.converted, 2);
   EXPECT_EQ(count.skipped, 1);
-  EXPECT_EQ(count.unreadable, 3);
+  EXPECT_EQ(count.unreadable, 5);
   EXPECT_EQ(count.firstUnreadableLine, 2);
+}
+
+// Reproduces a fault: the record's position 39 came from the isotopologue code,
+// so the energy's last digit was lost, and molecule 12 read as CO2.
+TEST(ConvertFullWidth, KeepsTheEnergyWholeAndSkipsMoleculesOfTenAndMore) {
+  // A line in the shape of a public H2O fragment's: E" 2126.4077, isotopologue 161, molecule 1.
+  std::string line = " 2000.007936  1.052D-250.0732 2126.4077";
+  line += std::string(123 - line.size(), ' ') + "161  1 0.76";
+  line.resize(252, ' ');
+  std::string co2 = line, molecule12 = line, molecule10 = line, padded = line;
+  co2.replace(123, 6, "626  2");
+  molecule12.replace(123, 6, "291 12");
+  molecule10.replace(123, 6, "  1 10");
+  padded.replace(123, 6, "161001");  // molecule 1 written with zeros
+  TempDir dir;
+  const std::string source = dir.write("lines.par", line + "\r\n" + molecule12 + "\r\n" + co2 +
+                                                        "\r\n" + molecule10 + "\r\n" + padded);
+  const ConversionCount count = convertFullWidth(source, dir.path("lines.reduced"));
+  EXPECT_EQ(readFile(dir.path("lines.reduced")),
+            " 2000.007936  1.052E-250.0732 2126.407761  1\r\n"
+            " 2000.007936  1.052E-250.0732 2126.407726  2\r\n"
+            " 2000.007936  1.052E-250.0732 2126.407761001\r\n");
+  EXPECT_EQ(count.converted, 3);
+  EXPECT_EQ(count.otherMoleculeLines(), 2);
+  EXPECT_EQ(count.otherMolecules[12], 1);
+  EXPECT_EQ(count.otherMolecules[10], 1);
+  EXPECT_EQ(
+      conversionReport(count),
+      "3 lines have been converted.\n2 lines of other molecules were skipped (10: 1, 12: 1).");
 }
 
 // Lines of varied length with CRs, CR LFs and a final Ctrl-Z spread over several
@@ -364,7 +404,13 @@ TEST(ConvertLineList, GivesTheSameResultForEveryReadSize) {
        SourceForm::Columns160, 2},
       {"160-column: another molecule first, CR LF",
        catalogueLine("7") + "\r\n" + catalogueLine("2") + "\r\n", SourceForm::Columns160, 1},
-      {"Ctrl-Z first", "\x1a" + a, SourceForm::FullWidth, 0},
+      {"Ctrl-Z first", "\x1a" + a, SourceForm::FullWidth, -1},
+      {"160-column: CR line ends only", catalogueLine("1") + "\r" + catalogueLine("2") + "\r",
+       SourceForm::Columns160, 2},
+      {"160-column: out of order, lone CRs joining lines",
+       catalogueLine("2", "2001.0") + "\r\n" + catalogueLine("1", "1999.5") + "\r\n" +
+           catalogueLine("1", "2001.0") + "\rshort\r\n" + catalogueLine("3", "1000.25") + "\n",
+       SourceForm::Columns160, 4},
       {"no line list, long first line", std::string(100, 'w') + "\r\nword\n", SourceForm::FullWidth,
        -1},
       {"no line list, CRs only", "\r\r\r\r\r", SourceForm::FullWidth, -1},
@@ -390,7 +436,167 @@ TEST(ConvertLineList, GivesTheSameResultForEveryReadSize) {
       EXPECT_EQ(outcome.count.unreadable, expected.count.unreadable);
       EXPECT_EQ(outcome.count.firstUnreadableLine, expected.count.firstUnreadableLine);
       EXPECT_EQ(outcome.count.otherMolecules, expected.count.otherMolecules);
+      EXPECT_EQ(outcome.count.joinedLines, expected.count.joinedLines);
+      EXPECT_EQ(outcome.count.sorted, expected.count.sorted);
     }
+  }
+}
+
+// Reproduces a fault: a source without a line of the three molecules gave an
+// empty list with success, which every later command failed to read.
+TEST(ConvertLineList, WritesNothingAndFailsWhenNoLineConverts) {
+  std::string molecule12 = fullWidth('A');
+  molecule12.replace(126, 3, " 12");
+  const struct {
+    const char* name;
+    std::string source;
+    std::string message;
+  } cases[] = {
+      {"empty", "", "0 lines have been converted."},
+      {"Ctrl-Z first", "\x1a" + fullWidth('A'), "0 lines have been converted."},
+      {"160-column lines of CO only",
+       catalogueLine("5") + "\r\n" + catalogueLine("5") + "\r\nshort\r\n",
+       "0 lines have been converted.\n2 lines of other molecules were skipped (5: 2).\n"
+       "1 lines shorter than 55 characters were skipped."},
+      {"full-width lines of molecule 12", molecule12 + "\n",
+       "0 lines have been converted.\n1 lines of other molecules were skipped (12: 1)."},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = dir.write("lines.par", c.source);
+    const std::string target = dir.write("lines.par.reduced", "earlier output");
+    try {
+      convertLineList(source, target);
+      ADD_FAILURE() << "no error";
+    } catch (const ConversionError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                c.message + "\nNo line of H2O, CO2 or O3 was found; nothing was written.");
+    }
+    EXPECT_EQ(readFile(target), "earlier output");
+    EXPECT_EQ(entries(dir.path("")), (std::vector<std::string>{"lines.par", "lines.par.reduced"}));
+  }
+}
+
+// Reproduces a fault: CR line ends gave one line with success.
+TEST(ConvertLineList, EndsLinesAtLoneCrsOnlyWhereThereIsNoLf) {
+  std::string lines;
+  for (int i = 0; i < 20; ++i) lines += catalogueLine("1", std::to_string(2000 + i)) + "\r";
+  TempDir dir;
+  const std::string target = dir.path("lines.reduced");
+  const ConversionCount crOnly = convertLineList(dir.write("cr.par", lines), target);
+  EXPECT_EQ(crOnly.converted, 20);
+  EXPECT_EQ(crOnly.joinedLines, 0);
+  EXPECT_EQ(conversionReport(crOnly), "20 lines have been converted.");
+
+  // One LF anywhere: the lone CRs join lines, and the report says how many.
+  const ConversionCount withLf = convertLineList(dir.write("lf.par", lines + "\n"), target);
+  EXPECT_EQ(withLf.converted, 1);
+  EXPECT_EQ(withLf.joinedLines, 19);
+  EXPECT_EQ(conversionReport(withLf),
+            "1 lines have been converted.\n19 lines ended by a lone CR were joined to the next "
+            "line: the source's lines end at LF.");
+}
+
+// readableFullWidth lines of the given wavenumbers; each line's position 40
+// (record position 40, never read) holds its index's last digit, so that the
+// order of equal wavenumbers shows.
+std::vector<std::string> numberedLines(const std::vector<double>& wavenumbers) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < wavenumbers.size(); ++i) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", wavenumbers[i]);
+    std::string line = readableFullWidth(text);
+    line[124] = static_cast<char>('0' + i % 10);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The records of lines sorted stably by their wavenumbers.
+std::string stablySorted(std::vector<std::string> lines) {
+  std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+    return std::stod(a.substr(0, 12)) < std::stod(b.substr(0, 12));
+  });
+  std::string records;
+  for (const std::string& line : lines) records += recordOf(line);
+  return records;
+}
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// Reproduces a fault: two files joined in the wrong order converted to a list
+// whose scans stop at once.
+TEST(ConvertLineList, SortsASourceOutOfWavenumberOrder) {
+  const std::vector<std::string> lines =
+      numberedLines({3000.5, 3001.25, 2000.0, 2100.0, 2000.0, 3000.5, 2050.0});
+  TempDir dir;
+  const std::string target = dir.path("lines.reduced");
+  const ConversionCount count =
+      convertFullWidth(dir.write("lines.par", joinedLines(lines)), target);
+  EXPECT_TRUE(count.sorted);
+  EXPECT_EQ(count.converted, 7);
+  EXPECT_EQ(readFile(target), stablySorted(lines));
+  EXPECT_EQ(conversionReport(count),
+            "7 lines have been converted.\n"
+            "The source was not in wavenumber order; the lines were sorted.");
+
+  const ConversionCount inOrder = convertFullWidth(
+      dir.write("sorted.par", joinedLines(numberedLines({1.0, 1.0, 2.0}))), target);
+  EXPECT_FALSE(inOrder.sorted);
+  EXPECT_EQ(entries(dir.path("")),
+            (std::vector<std::string>{"lines.par", "lines.reduced", "sorted.par"}));
+}
+
+// Many more records than the sort's memory holds: sorted in runs, merged in
+// several passes; ties keep the source's order.
+TEST(ConvertLineList, SortsASourceLargerThanTheSortMemory) {
+  std::mt19937 random(19);
+  std::vector<double> wavenumbers;
+  for (int i = 0; i < 30000; ++i) wavenumbers.push_back(1000.0 + random() % 5000 / 4.0);
+  const std::vector<std::string> lines = numberedLines(wavenumbers);
+  TempDir dir;
+  const std::string source = dir.write("lines.par", joinedLines(lines));
+  const std::string target = dir.path("lines.reduced");
+  constexpr std::size_t kSortMemory = 32 << 10;  // about 500 records
+  const ConversionCount count =
+      convertLineList(source, target, SourceForm::FullWidth, 4096, kSortMemory);
+  EXPECT_TRUE(count.sorted);
+  EXPECT_EQ(count.converted, 30000);
+  EXPECT_TRUE(readFile(target) == stablySorted(lines));
+  EXPECT_EQ(entries(dir.path("")), (std::vector<std::string>{"lines.par", "lines.reduced"}));
+}
+
+// A conversion ended by a signal while it sorts leaves no file of its own.
+TEST(ConvertLineList, ASignalWhileSortingLeavesNoTemporaryFile) {
+  std::vector<double> wavenumbers;
+  for (int i = 0; i < 200000; ++i) wavenumbers.push_back(9000.0 - i / 100.0);
+  TempDir dir;
+  const std::string source = dir.write("lines.par", joinedLines(numberedLines(wavenumbers)));
+  const std::string target = dir.write("lines.par.reduced", "earlier output");
+  for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(signalNumber);
+    testing::ChildProcess child([&](testing::ChildProcess& self) {
+      self.ready();
+      convertLineList(source, target, SourceForm::FullWidth, kConversionReadBytes, 16 << 10);
+      return 0;
+    });
+    ASSERT_TRUE(child.waitUntilReady());
+    ::usleep(50'000);
+    child.signal(signalNumber);
+    const int status = child.wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+    EXPECT_EQ(readFile(target), "earlier output");
+    std::vector<std::string> left = entries(dir.path(""));
+    // The output's own temporary file outlives a SIGKILL (see OutputFile); the sort's never does.
+    if (signalNumber == SIGKILL) {
+      std::erase_if(left, [](const std::string& name) { return name.ends_with(".partial"); });
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"lines.par", "lines.par.reduced"}));
   }
 }
 
