@@ -5,6 +5,7 @@
 
 #include "buffered_output.h"
 #include "linelist/line_scan.h"
+#include "order_notice.h"
 
 namespace nelvo::cli {
 
@@ -19,7 +20,7 @@ namespace nelvo::cli {
 // The rows of a run are written on the thread that scanned it, while its
 // records are in that processor's cache (prepareRun); a run holding a line
 // that fails is delivered row by row instead, up to that line.
-class AllFieldsSink : public PointSink {
+class AllFieldsSink : public OrderTellingSink {
  public:
   explicit AllFieldsSink(BufferedOutput* output) : output_(output) {}
 

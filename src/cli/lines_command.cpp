@@ -11,6 +11,7 @@
 #include "linelist/line_scan.h"
 #include "linelist/record_file.h"
 #include "linelist/record_format.h"
+#include "order_notice.h"
 #include "plot_selection.h"
 #include "shortest_double.h"
 #include "tool_errors.h"
@@ -36,7 +37,7 @@ std::optional<RecordField> valueFieldOf(const ScanRequest& request) {
 // is most of the work of `nelvo lines`: the rows of a run are written on the
 // thread that scanned it, while its records are still in that processor's
 // cache (prepareRun), so both of the scan's threads write rows.
-class CsvSink : public PointSink {
+class CsvSink : public OrderTellingSink {
  public:
   CsvSink(BufferedOutput& output, const ScanRequest& request)
       : output_(output), valueField_(valueFieldOf(request)) {}
@@ -76,7 +77,7 @@ class CsvSink : public PointSink {
 };
 
 // Takes the points for their count alone, which the scan returns.
-class CountingSink : public PointSink {
+class CountingSink : public OrderTellingSink {
  public:
   void addPoint(int, double, double) override {}
   void addPoints(std::span<const ScanPoint>) override {}

@@ -10,6 +10,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "linelist/number_text.h"
+#include "order_notice.h"
 #include "plot/line_list_plot.h"
 #include "plot_selection.h"
 #include "tool_errors.h"
@@ -80,6 +81,7 @@ int runPlot(const CommandLine& line) {
                                                        : IntensityAxisEdge::Fixed);
   const std::int64_t lines =
       aboutFile<std::runtime_error>(path, [&] { return plot.plot(path, scaled); });
+  tellLinesOutOfOrder(plot.outOfOrderAfter());
   plot.applyViewState(refreshViewState({request.ticked, quantity, false, lines}));
   // The image's name as the file system spells it.
   aboutFile<ChartExportError>(out, [&] { chart.saveImageToRawPath(out); });

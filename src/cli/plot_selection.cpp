@@ -1,6 +1,7 @@
 #include "plot_selection.h"
 
 #include "linelist/number_text.h"
+#include "order_notice.h"
 #include "tool_errors.h"
 
 namespace nelvo::cli {
@@ -54,6 +55,7 @@ ScanRequest selectionFromCommandLine(const CommandLine& line, const std::string&
   if (!from || !to) {
     LineListRange range;
     aboutFile(path, [&] { readRange(path, range); });
+    tellLinesOutOfOrder(range.outOfOrderAfter);
     if (!from) request.lower = range.nu1;
     if (!to) request.upper = range.nu2;
   }

@@ -115,7 +115,11 @@ void LineListPlot::setIntensityAxisEdge(IntensityAxisEdge edge) {
 std::int64_t LineListPlot::scanIntoSeries(const std::string& path, const ScanRequest& request) {
   // The lines are gathered apart from the chart, which then takes them whole.
   std::array<SeriesFill, kMoleculeCount> fills;
-  MoleculeFillSink sink(fills);
+  struct OrderNotingSink : MoleculeFillSink {
+    using MoleculeFillSink::MoleculeFillSink;
+    void linesOutOfOrder(std::int64_t line) override { afterLine = line; }
+    std::int64_t afterLine = 0;
+  } sink(fills);
   const auto addFills = [&] {
     const auto& series = request.quantity == ScanQuantity::Intensities ? barSeries_ : dotSeries_;
     for (int i = 0; i < kMoleculeCount; ++i) {
@@ -130,9 +134,11 @@ std::int64_t LineListPlot::scanIntoSeries(const std::string& path, const ScanReq
   try {
     n = scanLines(path, request, sink);
   } catch (...) {
+    outOfOrderAfter_ = sink.afterLine;
     addFills();  // the lines delivered before the failure stay added
     throw;
   }
+  outOfOrderAfter_ = sink.afterLine;
   addFills();
   return n;
 }

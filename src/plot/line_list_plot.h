@@ -68,6 +68,10 @@ class LineListPlot {
   // delivered before added.
   std::int64_t scanIntoSeries(const std::string& path, const ScanRequest& request);
 
+  // The line after which the last scan met a descending wavenumber (see
+  // PointSink::linesOutOfOrder); 0 when it met none.
+  std::int64_t outOfOrderAfter() const { return outOfOrderAfter_; }
+
  private:
   // Appends fill's points to a series that has points already, and counts its
   // undrawable lines there as the chart counts them.
@@ -76,6 +80,7 @@ class LineListPlot {
   LineChart& chart_;
   std::array<int, kMoleculeCount> barSeries_{};
   std::array<int, kMoleculeCount> dotSeries_{};
+  std::int64_t outOfOrderAfter_ = 0;
 };
 
 }  // namespace nelvo

@@ -19,6 +19,9 @@ class FillSink : public MoleculeFillSink {
            std::atomic<std::int64_t>& records)
       : MoleculeFillSink(fills, countBelow), cancel_(cancel), passed_(passed), records_(records) {}
 
+  void linesOutOfOrder(std::int64_t afterLine) override { outOfOrderAfter = afterLine; }
+  std::int64_t outOfOrderAfter = 0;
+
   void recordsPassed(std::int64_t passed, std::int64_t records) override {
     records_.store(records, std::memory_order_relaxed);
     passed_.store(passed, std::memory_order_relaxed);
@@ -68,6 +71,7 @@ void PlotScan::run() noexcept {
     error_ = std::current_exception();
   }
   delivered_ = sink.delivered();
+  outOfOrderAfter_ = sink.outOfOrderAfter;
   below_ = sink.below();
   try {
     for (SeriesFill& fill : fills_) fill.prepare();

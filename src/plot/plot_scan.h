@@ -53,6 +53,8 @@ class PlotScan : public QObject {
   bool wasCancelled() const { return cancelled_; }
   std::exception_ptr error() const { return error_; }
   std::array<SeriesFill, kMoleculeCount>& fills() { return fills_; }
+  // The line after which the scan met a descending wavenumber; 0 when none.
+  std::int64_t outOfOrderAfter() const { return outOfOrderAfter_; }
 
  signals:
   void ended();
@@ -71,6 +73,7 @@ class PlotScan : public QObject {
   std::int64_t delivered_ = 0;
   std::int64_t below_ = 0;
   bool cancelled_ = false;
+  std::int64_t outOfOrderAfter_ = 0;
   std::exception_ptr error_;
   std::thread worker_;
 };

@@ -159,6 +159,7 @@ void TForm1::OpenDataBase() {
   }
   showRange();
   showFileRangeOnEmptyChart();
+  noteLinesOutOfOrder(range.outOfOrderAfter);
 }
 
 void TForm1::showFileRangeOnEmptyChart() {
@@ -219,6 +220,7 @@ void TForm1::ActionPlotSticksExecute() {
                   scanned == ScanQuantity::Intensities ? 1.0  // the classic edge, plotted
                                                        : -std::numeric_limits<double>::infinity());
     runPlotScan(scan);
+    noteLinesOutOfOrder(scan.outOfOrderAfter());
     plot_->adoptFills(scanned, scan.fills());
     if (scan.error()) {
       Chart1->replot();  // the points delivered before the failure stay shown

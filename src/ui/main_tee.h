@@ -141,6 +141,9 @@ class TForm1 : public QWidget, public ViewerState {
   // The notices about the plot just made of plotted: lines below the axis,
   // lines that cannot be shown.
   void updatePlotNotice(PlotQuantity plotted);
+  // Keeps, and shows in the bottom bar, the first notice that the open list is
+  // out of wavenumber order after line afterLine (0: nothing found).
+  void noteLinesOutOfOrder(std::int64_t afterLine);
   // Runs scan on its worker with the window responsive and returns once it has
   // ended: completed, failed or cancelled.
   void runPlotScan(PlotScan& scan);
@@ -161,6 +164,7 @@ class TForm1 : public QWidget, public ViewerState {
   bool terminateRequested_ = false;
   PlotQuantity lastPlotQuantity_ = PlotQuantity::Intensities;  // of the last completed plot
   double lastPlotScale_ = kIntensityFactor;                    // its KFactor
+  QString orderNotice_;  // the open list's order notice; empty while none was found
   std::int64_t linesBelowClassicEdge_ = 0;  // lines of the last plot below 1E-25 cm/molecule
   PlotScan* activeScan_ = nullptr;          // the plot's scan while it runs
   QString hoveredLine_;                     // the description of the line under the mouse, if any

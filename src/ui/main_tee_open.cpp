@@ -54,6 +54,8 @@ void TForm1::OpenLineList(const std::string& path) {
   btSave->setVisible(false);
   Status->setNotice(QString());
   Status->setReadout(QString());
+  orderNotice_.clear();
+  noteLinesOutOfOrder(range.outOfOrderAfter);
   Chart1->replot();
 }
 

@@ -2,6 +2,7 @@
 // intensity axis's lower edge that decides part of it.
 #include <QStringList>
 
+#include "linelist/line_list.h"
 #include "main_tee.h"
 #include "plot/qt_text.h"
 #include "viewer/status_text.h"
@@ -25,7 +26,17 @@ void TForm1::updatePlotNotice(PlotQuantity plotted) {
       notices << fromStd(below);
     }
   }
+  if (!orderNotice_.isEmpty()) notices << orderNotice_;
   Status->setNotice(notices.join(QStringLiteral("; ")));
+}
+
+void TForm1::noteLinesOutOfOrder(std::int64_t afterLine) {
+  if (afterLine <= 0 && orderNotice_.isEmpty()) return;
+  if (orderNotice_.isEmpty()) orderNotice_ = fromStd(outOfOrderNotice(afterLine));
+  if (Status->notice().contains(orderNotice_)) return;
+  Status->setNotice(Status->notice().isEmpty()
+                        ? orderNotice_
+                        : Status->notice() + QStringLiteral("; ") + orderNotice_);
 }
 
 void TForm1::showIntensityAxisEdgeChoice() {

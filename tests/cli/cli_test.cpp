@@ -102,7 +102,8 @@ TEST(NelvoTool, LinesStopsAtTheFirstFailedWrite) {
   // Far more rows than the output buffer holds, then a record that fails.
   std::vector<testing::Line> lines(100000);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    lines[i].wavenumber = std::to_string(1000 + i / 100) + "." + std::to_string(i % 100);
+    lines[i].wavenumber = std::to_string(1000 + i / 100) + "." + std::to_string(i % 100 / 10) +
+                          std::to_string(i % 10);  // in order: 1000.09 before 1000.10
   }
   lines.push_back({.wavenumber = "2000", .intensity = "bad"});
   const std::string file = dir.write("long.reduced", records(lines));
@@ -246,6 +247,40 @@ TEST(NelvoTool, ConvertWritesTheReducedFileAndCountsSkippedLines) {
   EXPECT_EQ(run.out,
             "2 lines have been converted.\n1 lines shorter than 129 characters were skipped.\n");
   EXPECT_EQ(testing::readFile(source + ".reduced").size(), 2u * 46u);
+}
+
+// Reproduces a fault: a source of other molecules only gave an empty list with success.
+TEST(NelvoTool, ConvertWithoutALineOfTheThreeMoleculesFails) {
+  TempDir dir;
+  std::string co = " 51 2000.395000 1.234E-20 3.456E-02.0750.0912  123.45670.75-.002000";
+  co.resize(160, ' ');
+  const std::string source = dir.write("co.par", co + "\r\n" + co + "\r\n");
+  const ToolRun run = runTool(dir, "convert " + source);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "nelvo: 0 lines have been converted.\n2 lines of other molecules were "
+            "skipped (5: 2).\nNo line of H2O, CO2 or O3 was found; nothing was written.\n");
+  struct stat info {};
+  EXPECT_NE(::stat((source + ".reduced").c_str(), &info), 0);
+}
+
+// A list out of order, made elsewhere, is told once on standard error.
+TEST(NelvoTool, AListOutOfOrderIsToldOnce) {
+  TempDir dir;
+  const std::string file = dir.write(
+      "joined.reduced",
+      records({{.wavenumber = "3000.0"}, {.wavenumber = "3001.0"}, {.wavenumber = "2000.0"}}));
+  const std::string notice =
+      "nelvo: Lines are not in wavenumber order after line 2: a plot may miss lines.\n";
+  const ToolRun range = runTool(dir, "range " + file);
+  EXPECT_EQ(range.status, 0);
+  EXPECT_EQ(range.out, "3000 2000 3\n");
+  EXPECT_EQ(range.err, notice);
+  const ToolRun lines = runTool(dir, "lines --count --from 0 --to 5000 " + file);
+  EXPECT_EQ(lines.status, 0);
+  EXPECT_EQ(lines.out, "3\n");
+  EXPECT_EQ(lines.err, notice);
 }
 
 }  // namespace
