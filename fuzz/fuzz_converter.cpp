@@ -7,19 +7,25 @@
 // form is detected from the first line.
 //
 // A plain reference splitter cuts the source into lines (LF ends a line, CR is
-// dropped, Ctrl-Z ends the input, a last line without LF counts). In the
-// full-width form, forced or detected, a line shorter than 129 characters is
-// skipped; a longer one gives the record of its positions 1-38 and 124-129 with
-// 'E' at position 20, written when its numbers read back through the core's
-// general number readers and otherwise counted as unreadable, the first of them
-// by its line number. The converter must count every line once and write
-// exactly the reference records. When the source has a line and none converts,
-// it must fail with a ConversionError that quotes the reference's first line and
-// leave the earlier output as it was. A source detected as 160-column must count
-// every line once, skip exactly the lines shorter than 55 characters and write
-// only records that read back. No temporary file may be left behind.
+// dropped, Ctrl-Z ends the input, a last line without LF counts; without any LF
+// before the input's end a CR ends a line) and counts the CRs that join lines.
+// In the full-width form, forced or detected, a line shorter than 129
+// characters is skipped; a longer one gives the record of its positions 1-39
+// and 125-129 with 'E' at position 20, written when its numbers read back
+// through the core's general number readers and otherwise counted as
+// unreadable, the first of them by its line number; a molecule number of 10 or
+// more (127-128 not blank) is another molecule when the rest reads back. The
+// records are written sorted by wavenumber, stably, and the count says whether
+// they had to be. The converter must count every line once and write exactly
+// the reference records. When no line converts, it must fail with a
+// ConversionError (quoting the reference's first line when the source has lines
+// and none of another molecule) and leave the earlier output as it was. A
+// source detected as 160-column must count every line once, skip exactly the
+// lines shorter than 55 characters and write only records that read back, in
+// order. No temporary file may be left behind.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -55,13 +61,24 @@ std::size_t readSizeOf(std::uint8_t header) {
   return pick == 0 ? nelvo::kConversionReadBytes : pick;
 }
 
-std::vector<std::string> referenceLines(std::string_view source) {
+struct ReferenceLines {
   std::vector<std::string> lines;
+  std::int64_t joined = 0;  // CRs followed by something else than LF, in a source with LFs
+};
+
+ReferenceLines referenceLines(std::string_view source) {
+  source = source.substr(0, std::min(source.size(), source.find(kEndOfInput)));
+  const char lineEnd = source.find('\n') == std::string_view::npos ? '\r' : '\n';
+  ReferenceLines reference;
+  std::vector<std::string>& lines = reference.lines;
   std::string line;
   bool started = false;
-  for (const char c : source) {
-    if (c == kEndOfInput) break;
-    if (c == '\n') {
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    const char c = source[i];
+    if (c == '\r' && lineEnd == '\n' && i + 1 < source.size() && source[i + 1] != '\n') {
+      ++reference.joined;
+    }
+    if (c == lineEnd) {
       lines.push_back(line);
       line.clear();
       started = false;
@@ -71,16 +88,18 @@ std::vector<std::string> referenceLines(std::string_view source) {
     if (c != '\r') line += c;
   }
   if (started) lines.push_back(line);
-  return lines;
+  return reference;
 }
 
-// Whether a record's wavenumber (1-12), intensity (13-23, trimmed), energy
-// (30-39) and molecule (44 to the end, trimmed) read as numbers.
+// Whether a record's wavenumber (1-12), intensity (13-23, trimmed), air
+// half-width (24-29), energy (30-39) and molecule (44 to the end, trimmed) read
+// as numbers.
 bool readsBack(std::string_view record) {
   double value = 0;
   int molecule = 0;
   return nelvo::tryReadFloat(nelvo::positions(record, 1, 12), value) &&
          nelvo::tryReadFloat(nelvo::trimmed(nelvo::positions(record, 13, 23)), value) &&
+         nelvo::tryReadFloat(nelvo::positions(record, 24, 29), value) &&
          nelvo::tryReadFloat(nelvo::positions(record, 30, 39), value) &&
          nelvo::tryReadInteger(nelvo::trimmed(nelvo::positions(record, 44, 46)), molecule);
 }
@@ -92,26 +111,55 @@ struct Expected {
   std::int64_t skipped = 0;
   std::int64_t unreadable = 0;
   std::int64_t firstUnreadableLine = 0;
+  std::int64_t otherMolecules = 0;
+  bool sorted = false;
 };
+
+double wavenumberOf(std::string_view record) {
+  double value = 0;
+  nelvo::tryReadFloat(nelvo::positions(record, 1, 12), value);
+  return value;
+}
 
 Expected fullWidthReference(const std::vector<std::string>& lines) {
   Expected expected;
+  std::vector<std::string> records;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (line.size() < nelvo::kFullWidthMinLength) {
       ++expected.skipped;
       continue;
     }
-    std::string record = line.substr(0, 38) + line.substr(123, 6) + "\r\n";
+    std::string record = line.substr(0, 39) + line.substr(124, 5) + "\r\n";
     record[19] = 'E';
-    if (!readsBack(record)) {
+    int molecule = 0;
+    const bool numbered = line[126] != ' ' || line[127] != ' ';
+    bool readable =
+        !numbered ||
+        (nelvo::tryReadInteger(nelvo::trimmed(std::string_view(line).substr(126, 3)), molecule) &&
+         molecule >= 0);
+    if (readable && molecule >= 10) {
+      record.replace(42, 2, " 1");
+      if (readsBack(record)) {
+        ++expected.otherMolecules;
+        continue;
+      }
+      readable = false;
+    }
+    if (!readable || !readsBack(record)) {
       if (expected.unreadable++ == 0)
         expected.firstUnreadableLine = static_cast<std::int64_t>(i + 1);
       continue;
     }
-    expected.records += record;
+    records.push_back(record);
     ++expected.converted;
   }
+  const auto below = [](const std::string& a, const std::string& b) {
+    return wavenumberOf(a) < wavenumberOf(b);
+  };
+  expected.sorted = !std::is_sorted(records.begin(), records.end(), below);
+  std::stable_sort(records.begin(), records.end(), below);
+  for (const std::string& record : records) expected.records += record;
   return expected;
 }
 
@@ -153,7 +201,9 @@ std::string contentOf(const std::filesystem::path& path) {
 
 void checkFullWidth(const nelvo::ConversionCount& count, const std::string& output,
                     const Expected& expected) {
-  require(count.otherMoleculeLines() == 0, "a full-width line counted as another molecule");
+  require(count.otherMoleculeLines() == expected.otherMolecules,
+          "other molecules differ from the reference");
+  require(count.sorted == expected.sorted, "sorted differs from the reference");
   require(count.converted == expected.converted, "converted differs from the reference");
   require(count.skipped == expected.skipped, "skipped differs from the reference");
   require(count.unreadable == expected.unreadable, "unreadable differs from the reference");
@@ -167,9 +217,12 @@ void check160(const nelvo::ConversionCount& count, const std::string& output,
   std::int64_t shortLines = 0;
   for (const std::string& line : lines) shortLines += line.size() < nelvo::kColumns160MinLength;
   require(count.skipped == shortLines, "skipped differs from the short lines");
+  double previous = 0;
   for (std::size_t at = 0; at + kRecordLength <= output.size(); at += kRecordLength) {
-    require(readsBack(std::string_view(output).substr(at, kRecordLength)),
-            "a 160-column record does not read back");
+    const std::string_view record = std::string_view(output).substr(at, kRecordLength);
+    require(readsBack(record), "a 160-column record does not read back");
+    require(at == 0 || wavenumberOf(record) >= previous, "160-column records out of order");
+    previous = wavenumberOf(record);
   }
 }
 
@@ -187,12 +240,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                size - kHeaderSize);
   source.assign(data + kHeaderSize, input.size());
 
-  const std::vector<std::string> lines = referenceLines(input);
+  const ReferenceLines reference = referenceLines(input);
+  const std::vector<std::string>& lines = reference.lines;
   const nelvo::SourceForm form = detect && !lines.empty() ? nelvo::detectSourceForm(lines.front())
                                                           : nelvo::SourceForm::FullWidth;
   const Expected expected = fullWidthReference(lines);
-  const bool mustFail =
-      form == nelvo::SourceForm::FullWidth && !lines.empty() && expected.converted == 0;
+  const bool mustFail = form == nelvo::SourceForm::FullWidth && expected.converted == 0;
   const std::string earlierOutput = contentOf(target);
 
   nelvo::ConversionCount count;
@@ -201,14 +254,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         source.path(), target.string(),
         detect ? nelvo::SourceForm::Detect : nelvo::SourceForm::FullWidth, readBytes);
   } catch (const nelvo::ConversionError& error) {
-    require(mustFail, "conversion failed although a line converts");
-    require(std::string_view(error.what()) ==
-                nelvo::ConversionError::notALineList(source.path(), lines.front()).what(),
-            "wrong text for no line list");
+    const std::string_view text = error.what();
+    if (form == nelvo::SourceForm::FullWidth) {
+      require(mustFail, "conversion failed although a line converts");
+      if (!lines.empty() && expected.otherMolecules == 0) {
+        require(text == nelvo::ConversionError::notALineList(source.path(), lines.front()).what(),
+                "wrong text for no line list");
+      } else {
+        require(text.starts_with("0 lines have been converted.") &&
+                    text.ends_with("No line of H2O, CO2 or O3 was found; nothing was written."),
+                "wrong text for no line found");
+      }
+    }
     require(contentOf(target) == earlierOutput, "a failed conversion changed the earlier output");
     return 0;
   }
-  require(!mustFail, "a source with no line to convert did not fail");
+  require(!mustFail && count.converted > 0, "a source with no line to convert did not fail");
+  require(count.joinedLines == reference.joined, "joined lines differ from the reference");
 
   require(count.form == form, "the form differs from the one the first line shows");
   require(count.converted + count.skipped + count.unreadable + count.otherMoleculeLines() ==
