@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "viewer/intensity_axis_edge.h"
+
 namespace nelvo::cli {
 
 namespace {
@@ -151,7 +153,8 @@ Invocation parseInvocation(const std::vector<std::string>& arguments) {
   plot.value("--lower-edge", "EDGE",
              "where the intensity axis starts: fixed (1E-25 cm/molecule, the default)\n"
              "or weakest (the power of ten at or below the weakest plotted line)")
-      ->check(CLI::IsMember({"fixed", "weakest"}));
+      ->check(CLI::IsMember({std::string(intensityAxisEdgeText(IntensityAxisEdge::Fixed)),
+                             std::string(intensityAxisEdgeText(IntensityAxisEdge::Weakest))}));
 #endif
 
   tool.footer(kToolFooter);  // after the commands, which would inherit it

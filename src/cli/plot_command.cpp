@@ -14,6 +14,7 @@
 #include "plot/line_list_plot.h"
 #include "plot_selection.h"
 #include "tool_errors.h"
+#include "viewer/intensity_axis_edge.h"
 
 namespace nelvo::cli {
 
@@ -77,8 +78,8 @@ int runPlot(const CommandLine& line) {
   });
   plot.applyViewState(before);
   const std::string* edge = line.value("--lower-edge");
-  plot.setIntensityAxisEdge(edge && *edge == "weakest" ? IntensityAxisEdge::WeakestLine
-                                                       : IntensityAxisEdge::Fixed);
+  plot.setIntensityAxisEdge(
+      (edge ? readIntensityAxisEdge(*edge) : std::nullopt).value_or(IntensityAxisEdge::Fixed));
   const std::int64_t lines =
       aboutFile<std::runtime_error>(path, [&] { return plot.plot(path, scaled); });
   tellLinesOutOfOrder(plot.outOfOrderAfter());

@@ -108,8 +108,10 @@ void LineListPlot::finishPlot(const ScanRequest& request, std::int64_t n) {
 }
 
 void LineListPlot::setIntensityAxisEdge(IntensityAxisEdge edge) {
-  chart_.setLogAxisFloor(edge == IntensityAxisEdge::WeakestLine ? LogAxisFloor::WeakestPoint
-                                                                : LogAxisFloor::One);
+  // Intensities are plotted times kIntensityFactor, so the chart's floor at 1
+  // is the fixed edge (kFixedAxisEdgePlotted).
+  chart_.setLogAxisFloor(edge == IntensityAxisEdge::Weakest ? LogAxisFloor::WeakestPoint
+                                                            : LogAxisFloor::One);
 }
 
 std::int64_t LineListPlot::scanIntoSeries(const std::string& path, const ScanRequest& request) {

@@ -53,6 +53,7 @@ class LineListPlot {
 
   // Where the intensity axis starts when it scales itself: at 1E-25
   // cm/molecule, or at the power of ten at or below the weakest plotted line.
+  // The one place the choice becomes the chart's LogAxisFloor.
   void setIntensityAxisEdge(IntensityAxisEdge edge);
 
   // The plot command in steps, for a scan that runs elsewhere: beginPlot

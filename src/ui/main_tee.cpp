@@ -215,9 +215,9 @@ void TForm1::ActionPlotSticksExecute() {
   std::int64_t n = 0;
   {
     // The scan runs on a worker while the window repaints and answers.
-    // Intensities below the axis's classic lower edge are counted for the notice.
+    // Intensities below the axis's fixed lower edge are counted for the notice.
     PlotScan scan(gsFname, request,
-                  scanned == ScanQuantity::Intensities ? 1.0  // the classic edge, plotted
+                  scanned == ScanQuantity::Intensities ? kFixedAxisEdgePlotted
                                                        : -std::numeric_limits<double>::infinity());
     runPlotScan(scan);
     noteLinesOutOfOrder(scan.outOfOrderAfter());
@@ -227,7 +227,7 @@ void TForm1::ActionPlotSticksExecute() {
       std::rethrow_exception(scan.error());
     }
     n = scan.delivered();
-    linesBelowClassicEdge_ = scan.deliveredBelow();
+    linesBelowFixedEdge_ = scan.deliveredBelow();
   }
   if (typedAnotherRange) Chart1->showBottomRange(nu10, nu20);
   plot_->finishPlot(request, n);

@@ -165,9 +165,9 @@ class TForm1 : public QWidget, public ViewerState {
   PlotQuantity lastPlotQuantity_ = PlotQuantity::Intensities;  // of the last completed plot
   double lastPlotScale_ = kIntensityFactor;                    // its KFactor
   QString orderNotice_;  // the open list's order notice; empty while none was found
-  std::int64_t linesBelowClassicEdge_ = 0;  // lines of the last plot below 1E-25 cm/molecule
-  PlotScan* activeScan_ = nullptr;          // the plot's scan while it runs
-  QString hoveredLine_;                     // the description of the line under the mouse, if any
+  std::int64_t linesBelowFixedEdge_ = 0;  // lines of the last plot below kFixedAxisEdge
+  PlotScan* activeScan_ = nullptr;        // the plot's scan while it runs
+  QString hoveredLine_;                   // the description of the line under the mouse, if any
 };
 
 }  // namespace nelvo

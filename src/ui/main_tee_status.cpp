@@ -19,9 +19,9 @@ void TForm1::updatePlotNotice(PlotQuantity plotted) {
   }
   // With the classic edge the intensity axis starts at 1E-25 cm/molecule whatever
   // was plotted; with the other choice every line is above its edge.
-  if (plotted == PlotQuantity::Intensities && AxisEdgeFixed->isChecked()) {
+  if (plotted == PlotQuantity::Intensities && lowerEdge == IntensityAxisEdge::Fixed) {
     if (const std::string below =
-            linesBelowAxisText(linesBelowClassicEdge_, countProcessed, kClassicAxisEdge);
+            linesBelowAxisText(linesBelowFixedEdge_, countProcessed, kFixedAxisEdge);
         !below.empty()) {
       notices << fromStd(below);
     }
@@ -40,16 +40,15 @@ void TForm1::noteLinesOutOfOrder(std::int64_t afterLine) {
 }
 
 void TForm1::showIntensityAxisEdgeChoice() {
-  const bool weakest = ViewerSettings::intensityAxisEdge() == IntensityAxisEdge::WeakestLine;
-  (weakest ? AxisEdgeWeakest : AxisEdgeFixed)->setChecked(true);
-  plot_->setIntensityAxisEdge(weakest ? IntensityAxisEdge::WeakestLine : IntensityAxisEdge::Fixed);
+  lowerEdge = ViewerSettings::intensityAxisEdge();
+  (lowerEdge == IntensityAxisEdge::Weakest ? AxisEdgeWeakest : AxisEdgeFixed)->setChecked(true);
+  plot_->setIntensityAxisEdge(lowerEdge);
 }
 
 void TForm1::AxisEdgeClick() {
-  const IntensityAxisEdge edge =
-      AxisEdgeWeakest->isChecked() ? IntensityAxisEdge::WeakestLine : IntensityAxisEdge::Fixed;
-  ViewerSettings::setIntensityAxisEdge(edge);
-  plot_->setIntensityAxisEdge(edge);
+  lowerEdge = AxisEdgeWeakest->isChecked() ? IntensityAxisEdge::Weakest : IntensityAxisEdge::Fixed;
+  ViewerSettings::setIntensityAxisEdge(lowerEdge);
+  plot_->setIntensityAxisEdge(lowerEdge);
   Chart1->replot();
   if (countProcessed > 0) updatePlotNotice(lastPlotQuantity_);
 }

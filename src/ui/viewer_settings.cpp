@@ -2,13 +2,13 @@
 
 #include <QSettings>
 
+#include "plot/qt_text.h"
+
 namespace nelvo {
 
 namespace {
 
 const QString kAxisEdgeKey = QStringLiteral("intensityAxis/lowerEdge");
-const QString kWeakestLine = QStringLiteral("weakestLine");
-const QString kFixed = QStringLiteral("fixed");
 
 QSettings settings() {
   return QSettings(QStringLiteral("NELVO"), QStringLiteral("nelvo-viewer"));
@@ -17,12 +17,12 @@ QSettings settings() {
 }  // namespace
 
 IntensityAxisEdge ViewerSettings::intensityAxisEdge() {
-  return settings().value(kAxisEdgeKey).toString() == kWeakestLine ? IntensityAxisEdge::WeakestLine
-                                                                   : IntensityAxisEdge::Fixed;
+  return readIntensityAxisEdge(settings().value(kAxisEdgeKey).toString().toStdString())
+      .value_or(IntensityAxisEdge::Fixed);
 }
 
 void ViewerSettings::setIntensityAxisEdge(IntensityAxisEdge edge) {
-  settings().setValue(kAxisEdgeKey, edge == IntensityAxisEdge::WeakestLine ? kWeakestLine : kFixed);
+  settings().setValue(kAxisEdgeKey, fromStd(intensityAxisEdgeText(edge)));
 }
 
 }  // namespace nelvo

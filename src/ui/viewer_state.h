@@ -4,6 +4,7 @@
 #include <string>
 
 #include "linelist/molecule.h"
+#include "viewer/intensity_axis_edge.h"
 #include "viewer/view_refresh.h"
 
 namespace nelvo {
@@ -35,6 +36,10 @@ struct ViewerState {
   double WvMin = 0.0;  // lower wavenumber (cm-1) of the last plot command
   double WvMax = 0.0;  // upper wavenumber (cm-1) of the last plot command
   bool bZoom = false;  // the chart is zoomed: the refresh shows UndoZoom
+  // Where the intensity axis starts, as chosen in the drawer and kept in the
+  // settings; the radio buttons AxisEdgeFixed/AxisEdgeWeakest show it, the
+  // chart's axis and the "lines lie below" notice follow it.
+  IntensityAxisEdge lowerEdge = IntensityAxisEdge::Fixed;
 };
 
 }  // namespace nelvo

@@ -19,8 +19,6 @@ inline constexpr std::int64_t kZoomLineLimit = 400000;
 // edge stands at 1E-25 cm/molecule, the weakest lines of interest in the
 // catalogues the viewer was made for, and the axis shows the decades above.
 inline constexpr double kIntensityFactor = 1e25;
-// The intensity (cm/molecule) at which the intensity axis classically starts.
-inline constexpr double kClassicAxisEdge = 1.0 / kIntensityFactor;
 inline constexpr double kEnergyFactor = 1.0;
 
 inline constexpr std::string_view kIntensityCaption = "Intensity (cm/molecule) at 296K";

@@ -58,6 +58,22 @@ class AxisEdgeTest : public QObject {
     QCOMPARE(again.form().Chart1->axisMinimum(ChartAxisId::Left), 1e-4);
   }
 
+  // Settings files written before the choice had one text form name the
+  // weakest edge "weakestLine"; the choice is now written "weakest".
+  void anEarlierSettingsFileKeepsItsChoice() {
+    QSettings settings(QStringLiteral("NELVO"), QStringLiteral("nelvo-viewer"));
+    settings.setValue(QStringLiteral("intensityAxis/lowerEdge"), QStringLiteral("weakestLine"));
+    settings.sync();
+    Viewer viewer(weakAndStrong());
+    TForm1& form = viewer.form();
+    QVERIFY(form.AxisEdgeWeakest->isChecked());
+    form.AxisEdgeFixed->click();
+    form.AxisEdgeWeakest->click();
+    settings.sync();
+    QCOMPARE(settings.value(QStringLiteral("intensityAxis/lowerEdge")).toString(),
+             QStringLiteral("weakest"));
+  }
+
   // Reproduces a fault: an intensity that overflowed once scaled left a partial chart while the
   // title counted every line, with nothing said.
   void linesOutOfTheChartsReachAreSaid() {
