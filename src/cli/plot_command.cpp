@@ -67,9 +67,7 @@ int runPlot(const CommandLine& line) {
   chart.resize(size);
   defineLineListChart(chart);
   LineListPlot plot(chart);
-  const PlotQuantity quantity = request.quantity == ScanQuantity::Intensities
-                                    ? PlotQuantity::Intensities
-                                    : PlotQuantity::Energies;
+  const PlotQuantity quantity = plotQuantityOf(request.quantity);
   const ViewState before = refreshViewState({request.ticked, quantity, false, 0});
   ScanRequest scaled = request;
   scaled.scale = before.leftAxis->kFactor;

@@ -13,14 +13,6 @@
 
 namespace nelvo {
 
-namespace {
-
-PlotQuantity plotQuantityOf(ScanQuantity quantity) {
-  return quantity == ScanQuantity::Intensities ? PlotQuantity::Intensities : PlotQuantity::Energies;
-}
-
-}  // namespace
-
 void defineLineListChart(LineChart& chart) {
   chart.setTitleLine(0, fromStd(kDatabaseTitle));
   chart.setTitleLine(1, QString());

@@ -184,7 +184,8 @@ void TForm1::ActionList1Update() {
 
 void TForm1::ActionPlotSticksExecute() {
   const PlotQuantity quantity = plotQuantity(ComboBox1);
-  if (quantity == PlotQuantity::HalfWidths) {
+  const std::optional<ScanQuantity> scanned = scanQuantityOf(quantity);
+  if (!scanned) {
     showMessage(fromStd(kDemoOnlyMessage));
     return;
   }
@@ -206,9 +207,7 @@ void TForm1::ActionPlotSticksExecute() {
   Chart1->setVisible(true);
   countProcessed = 0;
   Status->setNotice(QString());
-  const ScanQuantity scanned =
-      quantity == PlotQuantity::Intensities ? ScanQuantity::Intensities : ScanQuantity::Energies;
-  const ScanRequest request = scanRequest(nu10, nu20, scanned);
+  const ScanRequest request = scanRequest(nu10, nu20, *scanned);
   plot_->beginPlot();
   Chart1->hideMarker();
   Status->setReadout(QString());
@@ -217,11 +216,11 @@ void TForm1::ActionPlotSticksExecute() {
     // The scan runs on a worker while the window repaints and answers.
     // Intensities below the axis's fixed lower edge are counted for the notice.
     PlotScan scan(gsFname, request,
-                  scanned == ScanQuantity::Intensities ? kFixedAxisEdgePlotted
-                                                       : -std::numeric_limits<double>::infinity());
+                  *scanned == ScanQuantity::Intensities ? kFixedAxisEdgePlotted
+                                                        : -std::numeric_limits<double>::infinity());
     runPlotScan(scan);
     noteLinesOutOfOrder(scan.outOfOrderAfter());
-    plot_->adoptFills(scanned, scan.fills());
+    plot_->adoptFills(*scanned, scan.fills());
     if (scan.error()) {
       Chart1->replot();  // the points delivered before the failure stay shown
       std::rethrow_exception(scan.error());
