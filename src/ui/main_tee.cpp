@@ -252,10 +252,6 @@ std::int64_t TForm1::PlotSticks(double nu10, double nu20) {
   return plot_->scanIntoSeries(gsFname, scanRequest(nu10, nu20, ScanQuantity::Intensities));
 }
 
-std::int64_t TForm1::PlotLevels(double nu10, double nu20) {
-  return plot_->scanIntoSeries(gsFname, scanRequest(nu10, nu20, ScanQuantity::Energies));
-}
-
 void TForm1::writeRangeFieldsFromBottomAxis() {
   Edit1->setText(fromStd(rangeFieldText(Chart1->axisMinimum(ChartAxisId::Bottom))));
   Edit2->setText(fromStd(rangeFieldText(Chart1->axisMaximum(ChartAxisId::Bottom))));

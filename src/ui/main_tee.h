@@ -53,7 +53,6 @@ class TForm1 : public QWidget, public ViewerState {
   void ActionList1Update();
   void ActionPlotSticksExecute();
   std::int64_t PlotSticks(double nu10, double nu20);
-  std::int64_t PlotLevels(double nu10, double nu20);
 
   // Chart events and buttons.
   void Chart1Zoom();
