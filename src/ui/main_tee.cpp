@@ -86,6 +86,10 @@ void TForm1::connectHandlers() {
       ActionPlotSticksExecute();
     });
   });
+  // Only the user's edits: the program's own writes (setText) do not count.
+  for (QLineEdit* field : {Edit1, Edit2}) {
+    connect(field, &QLineEdit::textEdited, this, [this] { rangeTyped_ = true; });
+  }
   connect(ActionList1, &QTimer::timeout, this,
           [this] { runGuarded(prompts_, [this] { ActionList1Update(); }); });
   connectGuarded(btUndoZoom, &TForm1::btUndoZoomClick);
@@ -148,8 +152,7 @@ void TForm1::OpenDataBase() {
     countLines = range.countLines;
     nu1 = range.nu1;
     nu2 = range.nu2;
-    Edit1->setText(fromStd(writeFloat(nu1)));
-    Edit2->setText(fromStd(writeFloat(nu2)));
+    writeRangeFields(writeFloat(nu1), writeFloat(nu2));
   };
   try {
     readRange(gsFname, range);
@@ -195,9 +198,7 @@ void TForm1::ActionPlotSticksExecute() {
   // typed another range: then the plot moves it there, so that the lines just
   // plotted are in view.
   const bool typedAnotherRange =
-      !Chart1->isAxisMinimumAutomatic(ChartAxisId::Bottom) &&
-      (Edit1->text() != fromStd(rangeFieldText(Chart1->axisMinimum(ChartAxisId::Bottom))) ||
-       Edit2->text() != fromStd(rangeFieldText(Chart1->axisMaximum(ChartAxisId::Bottom))));
+      !Chart1->isAxisMinimumAutomatic(ChartAxisId::Bottom) && rangeTyped_;
   // A line list that can no longer be opened (deleted, replaced by a folder,
   // access withdrawn) ends the command before the series are cleared, so the
   // last plot stays on screen.
@@ -229,6 +230,7 @@ void TForm1::ActionPlotSticksExecute() {
     linesBelowFixedEdge_ = scan.deliveredBelow();
   }
   if (typedAnotherRange) Chart1->showBottomRange(nu10, nu20);
+  rangeTyped_ = false;
   plot_->finishPlot(request, n);
   countProcessed = n;
   lastPlotQuantity_ = quantity;
@@ -252,9 +254,15 @@ std::int64_t TForm1::PlotSticks(double nu10, double nu20) {
   return plot_->scanIntoSeries(gsFname, scanRequest(nu10, nu20, ScanQuantity::Intensities));
 }
 
+void TForm1::writeRangeFields(const std::string& lower, const std::string& upper) {
+  Edit1->setText(fromStd(lower));
+  Edit2->setText(fromStd(upper));
+  rangeTyped_ = false;
+}
+
 void TForm1::writeRangeFieldsFromBottomAxis() {
-  Edit1->setText(fromStd(rangeFieldText(Chart1->axisMinimum(ChartAxisId::Bottom))));
-  Edit2->setText(fromStd(rangeFieldText(Chart1->axisMaximum(ChartAxisId::Bottom))));
+  writeRangeFields(rangeFieldText(Chart1->axisMinimum(ChartAxisId::Bottom)),
+                   rangeFieldText(Chart1->axisMaximum(ChartAxisId::Bottom)));
 }
 
 void TForm1::Chart1Zoom() {
@@ -268,8 +276,7 @@ void TForm1::Chart1Scroll() {
 
 void TForm1::Chart1UndoZoom() {
   bZoom = false;
-  Edit1->setText(fromStd(rangeFieldText(WvMin)));
-  Edit2->setText(fromStd(rangeFieldText(WvMax)));
+  writeRangeFields(rangeFieldText(WvMin), rangeFieldText(WvMax));
 }
 
 void TForm1::btUndoZoomClick() {

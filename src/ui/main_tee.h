@@ -152,6 +152,8 @@ class TForm1 : public QWidget, public ViewerState {
   template <typename Handler>
   void connectGuarded(QToolButton* button, Handler handler);
   void showMessage(const QString& text);
+  // The program's writes of the range fields; they clear rangeTyped_.
+  void writeRangeFields(const std::string& lower, const std::string& upper);
   void writeRangeFieldsFromBottomAxis();
   ScanRequest scanRequest(double nu10, double nu20, ScanQuantity quantity) const;
   UserPrompts::FileRequest openDialogRequest() const;
@@ -165,8 +167,11 @@ class TForm1 : public QWidget, public ViewerState {
   double lastPlotScale_ = kIntensityFactor;                    // its KFactor
   QString orderNotice_;  // the open list's order notice; empty while none was found
   std::int64_t linesBelowFixedEdge_ = 0;  // lines of the last plot below kFixedAxisEdge
-  PlotScan* activeScan_ = nullptr;        // the plot's scan while it runs
-  QString hoveredLine_;                   // the description of the line under the mouse, if any
+  // The user edited a range field since the program last wrote them or a plot
+  // took the typed range (QLineEdit::textEdited).
+  bool rangeTyped_ = false;
+  PlotScan* activeScan_ = nullptr;  // the plot's scan while it runs
+  QString hoveredLine_;             // the description of the line under the mouse, if any
 };
 
 }  // namespace nelvo

@@ -41,8 +41,7 @@ void TForm1::OpenLineList(const std::string& path) {
   WvMax = nu2;
   Chart1->undoZoom();
   // The fields as start-up writes them, not shortened.
-  Edit1->setText(fromStd(writeFloat(nu1)));
-  Edit2->setText(fromStd(writeFloat(nu2)));
+  writeRangeFields(writeFloat(nu1), writeFloat(nu2));
   for (int i = 0; i < countMol; ++i) {
     Chart1->clearSeries(BarSeries[i]);
     Chart1->clearSeries(DotSeries[i]);

@@ -321,8 +321,11 @@ class ReadingLinesTest : public QObject {
     drag(*form.Chart1, Qt::LeftButton, pixelOf(*form.Chart1, 1000.6, 1e5),
          pixelOf(*form.Chart1, 1001.0, 10));
     QVERIFY(form.bZoom);
-    form.Edit1->setText("1003");
-    form.Edit2->setText("1004.6");
+    for (const auto& [field, text] : std::initializer_list<std::pair<QLineEdit*, QString>>{
+             {form.Edit1, "1003"}, {form.Edit2, "1004.6"}}) {
+      field->selectAll();
+      QTest::keyClicks(field, text);  // typed: a text set by the program would not count
+    }
     viewer.plot();
     QCOMPARE(form.countProcessed, 2);
     QCOMPARE(form.Chart1->axisMinimum(ChartAxisId::Bottom), 1003.0);
