@@ -130,6 +130,19 @@ void LineChart::adoptPoints(int index, SeriesFill& fill) {
   }
 }
 
+void LineChart::appendPoints(int index, const SeriesFill& fill) {
+  if (SeriesPlottable* s = series(index)) {
+    const PointStore& points = fill.points();
+    for (std::int64_t i = 0; i < points.size();) {
+      const std::span<const ChartPoint> run = points.contiguous(i, points.size());
+      s->points().append(run);
+      i += static_cast<std::int64_t>(run.size());
+    }
+    undrawable_[static_cast<std::size_t>(index)] += fill.undrawableCount();
+    requestReplot();
+  }
+}
+
 std::int64_t LineChart::undrawablePointCount(int index) const {
   return series(index) ? undrawable_[static_cast<std::size_t>(index)] : 0;
 }

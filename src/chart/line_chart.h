@@ -75,6 +75,9 @@ class LineChart : public QCustomPlot, private GestureHost {
   // place of the series' points, which go back into fill with their undrawable count; the series
   // then counts fill's undrawable points. Call on the chart's thread; fill need not be prepared.
   void adoptPoints(int index, SeriesFill& fill);
+  // Adds fill's points after the series' points, and fill's undrawable count to the series', as
+  // if each had been given to addPoint(). fill is left as it is.
+  void appendPoints(int index, const SeriesFill& fill);
   // The points stored for drawing, undrawable ones not included.
   std::int64_t pointCount(int index) const;
   // The points given to addPoint() since the series' last clear that could not be stored for

@@ -1,7 +1,6 @@
 #include "plot/line_list_plot.h"
 
 #include <cmath>
-#include <limits>
 
 #include "chart/axis_label_text.h"
 #include "linelist/number_text.h"
@@ -13,9 +12,18 @@
 
 namespace nelvo {
 
-void defineLineListChart(LineChart& chart) {
+namespace {
+
+// The title before the first plot: the database's name, no second line.
+void writeTitleOfNoPlot(LineChart& chart) {
   chart.setTitleLine(0, fromStd(kDatabaseTitle));
   chart.setTitleLine(1, QString());
+}
+
+}  // namespace
+
+void defineLineListChart(LineChart& chart) {
+  writeTitleOfNoPlot(chart);
   chart.setTitleVisible(false);
   chart.setLegendTitle(QStringLiteral("Data:"));
   chart.setAxisCaption(ChartAxisId::Bottom, QStringLiteral("Wavenumbers (cm-1)"));
@@ -87,6 +95,11 @@ void LineListPlot::beginPlot() {
   chart_.setAxisAutomatic(ChartAxisId::Left, true, true);
 }
 
+void LineListPlot::reset() {
+  beginPlot();
+  writeTitleOfNoPlot(chart_);
+}
+
 void LineListPlot::adoptFills(ScanQuantity quantity,
                               std::array<SeriesFill, kMoleculeCount>& fills) {
   const auto& series = quantity == ScanQuantity::Intensities ? barSeries_ : dotSeries_;
@@ -120,7 +133,7 @@ std::int64_t LineListPlot::scanIntoSeries(const std::string& path, const ScanReq
       if (chart_.pointCount(series[i]) == 0 && chart_.undrawablePointCount(series[i]) == 0) {
         chart_.adoptPoints(series[i], fills[i]);
       } else {
-        appendFill(series[i], fills[i]);
+        chart_.appendPoints(series[i], fills[i]);
       }
     }
   };
@@ -135,17 +148,6 @@ std::int64_t LineListPlot::scanIntoSeries(const std::string& path, const ScanReq
   outOfOrderAfter_ = sink.afterLine;
   addFills();
   return n;
-}
-
-void LineListPlot::appendFill(int series, const SeriesFill& fill) {
-  const PointStore& points = fill.points();
-  for (std::int64_t i = 0; i < points.size(); ++i) {
-    chart_.addPoint(series, points.at(i).x, points.at(i).y);
-  }
-  // A point the chart cannot draw adds one to its count.
-  for (std::int64_t i = 0; i < fill.undrawableCount(); ++i) {
-    chart_.addPoint(series, std::numeric_limits<double>::quiet_NaN(), 0.0);
-  }
 }
 
 }  // namespace nelvo

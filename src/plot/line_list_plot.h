@@ -30,7 +30,8 @@ QString lineListTickLabel(const LineChart::TickLabel& tick, double kFactor);
 // The plot of a line list on a chart, without a window: the six series (sticks
 // and points for each molecule), the settings one refresh of the view state
 // gives the chart, and the plot command's scan into the series with its titles.
-// The window and the command-line tool both plot through it.
+// The window and the command-line tool both plot through it; it is the only
+// writer of the chart's series, title lines and left-axis scaling.
 class LineListPlot {
  public:
   // Creates the chart's six series in the order sticks, points for molecule 1,
@@ -63,6 +64,10 @@ class LineListPlot {
   void beginPlot();
   void adoptFills(ScanQuantity quantity, std::array<SeriesFill, kMoleculeCount>& fills);
   void finishPlot(const ScanRequest& request, std::int64_t n);
+  // The chart as before the first plot, for another line list: empties the six
+  // series, lets the left axis scale itself again and writes the title of no
+  // plot ("NELVO Spectroscopic Database" and an empty second line).
+  void reset();
 
   // Only the scan: adds every line of request to the series of its quantity and
   // returns how many it added. Throws what the scan throws, with the lines
@@ -74,10 +79,6 @@ class LineListPlot {
   std::int64_t outOfOrderAfter() const { return outOfOrderAfter_; }
 
  private:
-  // Appends fill's points to a series that has points already, and counts its
-  // undrawable lines there as the chart counts them.
-  void appendFill(int series, const SeriesFill& fill);
-
   LineChart& chart_;
   std::array<int, kMoleculeCount> barSeries_{};
   std::array<int, kMoleculeCount> dotSeries_{};

@@ -10,7 +10,6 @@
 #include "linelist/number_text.h"
 #include "main_tee.h"
 #include "plot/qt_text.h"
-#include "viewer/chart_title.h"
 
 namespace nelvo {
 
@@ -42,13 +41,7 @@ void TForm1::OpenLineList(const std::string& path) {
   Chart1->undoZoom();
   // The fields as start-up writes them, not shortened.
   writeRangeFields(writeFloat(nu1), writeFloat(nu2));
-  for (int i = 0; i < countMol; ++i) {
-    Chart1->clearSeries(BarSeries[i]);
-    Chart1->clearSeries(DotSeries[i]);
-  }
-  Chart1->setTitleLine(0, fromStd(kDatabaseTitle));
-  Chart1->setTitleLine(1, QString());
-  Chart1->setAxisAutomatic(ChartAxisId::Left, true, true);
+  plot_->reset();
   showFileRangeOnEmptyChart();
   btSave->setVisible(false);
   Status->setNotice(QString());
