@@ -6,7 +6,7 @@
 #include <span>
 
 #include "chart/axis_pixels.h"
-#include "chart/line_chart.h"
+#include "chart/series_style.h"
 
 namespace nelvo {
 namespace {

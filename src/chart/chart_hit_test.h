@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "chart/point_store.h"
+#include "chart/series_style.h"
 
 namespace nelvo {
-
-enum class SeriesStyle;
 
 // A stored point of a chart series: the series' index, the point's index in x order within the
 // series, and its coordinates.

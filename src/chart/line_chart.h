@@ -18,21 +18,12 @@
 #include "chart/chart_file_format.h"
 #include "chart/chart_gestures.h"
 #include "chart/chart_hit_test.h"
+#include "chart/log_axis_floor.h"
 #include "chart/point_marker.h"
+#include "chart/series_style.h"
 #include "chart/series_value_summary.h"
 
 namespace nelvo {
-
-enum class SeriesStyle {
-  Sticks,  // one vertical 1-pixel line per point, from the plot's base up to the value
-  Points,  // a 9 x 9 filled square with a black outline per point, not joined
-};
-
-// Where a logarithmic left axis with an automatic minimum starts.
-enum class LogAxisFloor {
-  One,           // at the smallest plotted value, or at 1 when that is 0 or below (sticks)
-  WeakestPoint,  // at the power of ten at or below the smallest positive plotted value
-};
 
 class SeriesPlottable;
 class SeriesFill;

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "chart/line_chart.h"
 #include "chart/point_pixel_ranks.h"
 #include "chart/point_store.h"
+#include "chart/series_style.h"
 
 namespace nelvo {
 
