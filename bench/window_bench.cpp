@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -88,7 +89,12 @@ void BM_WindowPlot(benchmark::State& state) {
     clock.start();
     lastTick = 0;
     ticker.start();
+    QEventLoop plotted;
+    QObject::connect(&form, &TForm1::scanningChanged, &plotted, [&plotted](bool scanning) {
+      if (!scanning) plotted.quit();  // the plot is made when the signal's handling returns
+    });
     form.ActionPlotSticks->trigger();
+    if (form.isScanning()) plotted.exec();
     benchmark::DoNotOptimize(form.Chart1->renderImage());
     ticker.stop();
   }

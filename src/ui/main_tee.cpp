@@ -11,7 +11,6 @@
 #include "linelist/line_scan.h"
 #include "linelist/number_text.h"
 #include "linelist/record_file.h"
-#include "plot/plot_scan.h"
 #include "plot/qt_text.h"
 #include "viewer/legend_toggle.h"
 #include "viewer/messages.h"
@@ -62,6 +61,7 @@ TForm1::TForm1(UserPrompts& prompts, std::optional<std::string> lineListFile, QW
   ActionList1->setObjectName(QStringLiteral("ActionList1"));
   ActionList1->setInterval(100);
   connectHandlers();
+  connectScanControls();
   createShortcuts();
   setAcceptDrops(true);
 
@@ -212,32 +212,35 @@ void TForm1::ActionPlotSticksExecute() {
   plot_->beginPlot();
   Chart1->hideMarker();
   Status->setReadout(QString());
-  std::int64_t n = 0;
-  {
-    // The scan runs on a worker while the window repaints and answers.
-    // Intensities below the axis's fixed lower edge are counted for the notice.
-    PlotScan scan(gsFname, request,
-                  *scanned == ScanQuantity::Intensities ? kFixedAxisEdgePlotted
-                                                        : -std::numeric_limits<double>::infinity());
-    runPlotScan(scan);
-    noteLinesOutOfOrder(scan.outOfOrderAfter());
-    plot_->adoptFills(*scanned, scan.fills());
-    if (scan.error()) {
-      Chart1->replot();  // the points delivered before the failure stay shown
-      std::rethrow_exception(scan.error());
-    }
-    n = scan.delivered();
-    linesBelowFixedEdge_ = scan.deliveredBelow();
+  // The scan runs on a worker while the window repaints and answers; the
+  // command goes on in plotScanEnded(). Intensities below the axis's fixed
+  // lower edge are counted for the notice.
+  plotInProgress_ = {request, quantity, typedAnotherRange};
+  startPlotScan(request, *scanned == ScanQuantity::Intensities
+                             ? kFixedAxisEdgePlotted
+                             : -std::numeric_limits<double>::infinity());
+}
+
+void TForm1::plotScanEnded() {
+  const auto scan = takeEndedScan();
+  const PlotInProgress& plot = plotInProgress_;
+  noteLinesOutOfOrder(scan->outOfOrderAfter());
+  plot_->adoptFills(plot.request.quantity, scan->fills());
+  if (scan->error()) {
+    Chart1->replot();  // the points delivered before the failure stay shown
+    std::rethrow_exception(scan->error());
   }
-  if (typedAnotherRange) Chart1->showBottomRange(nu10, nu20);
+  const std::int64_t n = scan->delivered();
+  linesBelowFixedEdge_ = scan->deliveredBelow();
+  if (plot.showTypedRange) Chart1->showBottomRange(plot.request.lower, plot.request.upper);
   rangeTyped_ = false;
-  plot_->finishPlot(request, n);
+  plot_->finishPlot(plot.request, n);
   countProcessed = n;
-  lastPlotQuantity_ = quantity;
-  lastPlotScale_ = KFactor;
+  lastPlotQuantity_ = plot.quantity;
+  lastPlotScale_ = plot.request.scale;
   btPlot->setVisible(false);
   btSave->setVisible(true);
-  updatePlotNotice(quantity);
+  updatePlotNotice(plot.quantity);
 }
 
 ScanRequest TForm1::scanRequest(double nu10, double nu20, ScanQuantity quantity) const {

@@ -18,6 +18,7 @@
 #include "chart/line_chart.h"
 #include "linelist/molecule.h"
 #include "plot/line_list_plot.h"
+#include "plot/plot_scan.h"
 #include "slide_drawer.h"
 #include "status_panel.h"
 #include "user_prompts.h"
@@ -25,8 +26,6 @@
 #include "viewer_state.h"
 
 namespace nelvo {
-
-class PlotScan;
 
 // The viewer's one window. Building it lays out the controls; FormCreate then
 // opens the line list. Every handler reads the widgets, calls the core or the
@@ -40,9 +39,13 @@ class TForm1 : public QWidget, public ViewerState {
   // opened as if chosen in the file prompt, which is then not shown. Throws what
   // FormCreate throws (a start-up error is fatal).
   TForm1(UserPrompts& prompts, std::optional<std::string> lineListFile, QWidget* parent = nullptr);
+  ~TForm1() override;
 
   // True when the user cancelled the file prompt: the program is to end.
   bool terminateRequested() const { return terminateRequested_; }
+  // A plot's scan runs: from the plot command's start until its end, after the
+  // scan on its worker has ended; the controls follow this state.
+  bool isScanning() const { return scan_ != nullptr; }
 
   // Start-up.
   void FormCreate();
@@ -123,6 +126,11 @@ class TForm1 : public QWidget, public ViewerState {
   QAction* ActionPlotSticks = nullptr;  // the plot command; runs the refresh first
   QTimer* ActionList1 = nullptr;        // drives ActionList1Update every 100 ms between events
 
+ signals:
+  // isScanning() changed: a plot's scan started, or it ended and the plot
+  // command's end follows at once.
+  void scanningChanged(bool scanning);
+
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -143,10 +151,25 @@ class TForm1 : public QWidget, public ViewerState {
   // Keeps, and shows in the bottom bar, the first notice that the open list is
   // out of wavenumber order after line afterLine (0: nothing found).
   void noteLinesOutOfOrder(std::int64_t afterLine);
-  // Runs scan on its worker with the window responsive and returns once it has
-  // ended: completed, failed or cancelled.
-  void runPlotScan(PlotScan& scan);
-  void setScanRunning(bool running);
+  // What the plot command's end needs from its start.
+  struct PlotInProgress {
+    ScanRequest request;
+    PlotQuantity quantity = PlotQuantity::Intensities;
+    bool showTypedRange = false;  // the bottom axis is to move to the typed range
+  };
+  // Deletes a scan once the signal that ended it has returned.
+  struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+  };
+  void connectScanControls();
+  // Starts the plot's scan on its worker, counting values below countBelow;
+  // plotScanEnded() finishes the plot command once the scan has ended.
+  void startPlotScan(const ScanRequest& request, double countBelow);
+  void plotScanEnded();
+  // Ends the scanning state and hands over its scan.
+  std::unique_ptr<PlotScan, DeleteLater> takeEndedScan();
+  // Each control's enabled state, the cursor and the progress, from isScanning().
+  void followScanningState();
   int moleculeOfSeries(int series) const;
   QString lineReadout(const ChartPointHit& hit) const;
   template <typename Handler>
@@ -170,7 +193,9 @@ class TForm1 : public QWidget, public ViewerState {
   // The user edited a range field since the program last wrote them or a plot
   // took the typed range (QLineEdit::textEdited).
   bool rangeTyped_ = false;
-  PlotScan* activeScan_ = nullptr;  // the plot's scan while it runs
+  std::unique_ptr<PlotScan> scan_;  // the plot's scan while it runs
+  PlotInProgress plotInProgress_;   // of the running scan
+  QTimer* scanProgress_ = nullptr;  // shows the running scan's progress
   QString hoveredLine_;             // the description of the line under the mouse, if any
 };
 

@@ -5,7 +5,6 @@
 
 #include "error_guard.h"
 #include "main_tee.h"
-#include "plot/plot_scan.h"
 
 namespace nelvo {
 
@@ -38,8 +37,8 @@ void TForm1::createShortcuts() {
   }
   // Escape cancels a running plot, and otherwise undoes the zoom.
   ActionUndoZoomKey = addKey("ActionUndoZoomKey", Qt::Key_Escape, [this] {
-    if (activeScan_ != nullptr) {
-      activeScan_->cancel();
+    if (scan_) {
+      scan_->cancel();
     } else if (btUndoZoom->isVisible()) {
       btUndoZoomClick();
     }

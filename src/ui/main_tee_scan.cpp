@@ -1,12 +1,12 @@
-// A plot's scan while the window stays responsive: the controls that the scan
-// reads or that would start other work are disabled, progress and Cancel show
-// in the bottom bar once the scan takes a while, Escape cancels.
+// The window while a plot's scan runs on its worker: one scanning state, from
+// the plot command's start to its end (PlotScan::ended), which the controls
+// follow. The controls that the scan reads or that would start other work are
+// disabled, the busy cursor shows, progress and Cancel show in the bottom bar
+// once the scan takes a while, Escape cancels.
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 
+#include "error_guard.h"
 #include "main_tee.h"
-#include "plot/plot_scan.h"
 
 namespace nelvo {
 
@@ -16,57 +16,60 @@ namespace {
 constexpr int kProgressDelayMs = 250;
 constexpr int kProgressIntervalMs = 50;
 
-// The busy cursor for as long as it lives.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 }  // namespace
 
-void TForm1::setScanRunning(bool running) {
+TForm1::~TForm1() {
+  // Closing the window while it scans stops the scan (PlotScan's destructor).
+  if (isScanning()) QApplication::restoreOverrideCursor();
+}
+
+void TForm1::connectScanControls() {
+  scanProgress_ = new QTimer(this);
+  connect(scanProgress_, &QTimer::timeout, this, [this] {
+    scanProgress_->setInterval(kProgressIntervalMs);
+    if (scan_) Status->showProgress(scan_->progress());
+  });
+  connect(Status->cancelButton(), &QToolButton::clicked, this, [this] {
+    if (scan_) scan_->cancel();
+  });
+}
+
+void TForm1::startPlotScan(const ScanRequest& request, double countBelow) {
+  auto scan = std::make_unique<PlotScan>(gsFname, request, countBelow);
+  connect(scan.get(), &PlotScan::ended, this,
+          [this] { runGuarded(prompts_, [this] { plotScanEnded(); }); });
+  scan->start();  // ended() comes through this thread's event loop, after the lines below
+  scan_ = std::move(scan);
+  followScanningState();
+}
+
+std::unique_ptr<PlotScan, TForm1::DeleteLater> TForm1::takeEndedScan() {
+  std::unique_ptr<PlotScan, DeleteLater> scan(scan_.release());
+  followScanningState();
+  return scan;
+}
+
+void TForm1::followScanningState() {
+  const bool scanning = isScanning();
   for (QWidget* control :
        std::initializer_list<QWidget*>{Edit1, Edit2, H2O, CO2, O3, AxisEdgeFixed, AxisEdgeWeakest,
                                        ComboBox1, btPlot, btSave, btOpen, btUndoZoom, Chart1}) {
-    control->setEnabled(!running);
+    control->setEnabled(!scanning);
   }
   for (QAction* key : {ActionSaveKey, ActionScrollLeftKey, ActionScrollRightKey, ActionZoomInKey,
                        ActionZoomOutKey}) {
-    key->setEnabled(!running);
+    key->setEnabled(!scanning);
   }
-  setAcceptDrops(!running);
-}
-
-void TForm1::runPlotScan(PlotScan& scan) {
-  const WaitCursor busy;
-  setScanRunning(true);
-  QEventLoop loop;
-  connect(&scan, &PlotScan::ended, &loop, &QEventLoop::quit);
-  QTimer progress;
-  progress.setInterval(kProgressIntervalMs);
-  connect(&progress, &QTimer::timeout, this,
-          [this, &scan] { Status->showProgress(scan.progress()); });
-  QTimer::singleShot(kProgressDelayMs, &progress, [&progress] { progress.start(); });
-  const QMetaObject::Connection cancel =
-      connect(Status->cancelButton(), &QToolButton::clicked, this, [&scan] { scan.cancel(); });
-  activeScan_ = &scan;
-
-  scan.start();
-  loop.exec();
-  // The loop also ends when the application quits: the scan then stops at once.
-  if (scan.isRunning()) {
-    scan.cancel();
-    scan.waitUntilEnded();
+  setAcceptDrops(!scanning);
+  if (scanning) {
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    scanProgress_->start(kProgressDelayMs);  // then every kProgressIntervalMs
+  } else {
+    QApplication::restoreOverrideCursor();
+    scanProgress_->stop();
+    Status->hideProgress();
   }
-
-  activeScan_ = nullptr;
-  disconnect(cancel);
-  progress.stop();
-  Status->hideProgress();
-  setScanRunning(false);
+  emit scanningChanged(scanning);
 }
 
 }  // namespace nelvo

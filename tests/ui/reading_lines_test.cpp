@@ -228,7 +228,7 @@ class ReadingLinesTest : public QObject {
     viewer.tick({form.H2O, form.CO2, form.O3});
     form.Edit1->setFocus();
     QTest::keyClick(form.Edit1, Qt::Key_Return);  // Enter in a range field plots
-    QCOMPARE(form.countProcessed, 5);
+    QTRY_COMPARE(form.countProcessed, 5);
     form.Chart1->setFocus();
     form.Chart1->replot();
 

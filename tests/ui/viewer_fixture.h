@@ -1,6 +1,7 @@
 #pragma once
 
 // A started window on a small line list, with scripted prompts.
+#include <QTest>
 #include <memory>
 
 #include "scripted_prompts.h"
@@ -35,8 +36,12 @@ struct Viewer {
     for (QCheckBox* box : boxes) box->setChecked(true);
     form().ActionList1Update();
   }
-  // The plot button as a user presses it: the refresh, then the command.
-  void plot() { form().ActionPlotSticks->trigger(); }
+  // The plot button as a user presses it: the refresh, then the command,
+  // waited for until its scan has ended and the plot is made.
+  void plot() {
+    form().ActionPlotSticks->trigger();
+    QVERIFY(QTest::qWaitFor([this] { return !form().isScanning(); }, 120000));
+  }
   std::int64_t points(int series) const { return window->Chart1->pointCount(series); }
 };
 
