@@ -1,14 +1,16 @@
 #include "output_file.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
+#include <cstdlib>
 
 #include "errors.h"
+#include "in_place_rewrite.h"
+#include "partial_files.h"
 #include "temporary_file_registry.h"
 
 namespace nelvo {
@@ -37,20 +39,6 @@ std::string followLinks(std::string path) {
   }
 }
 
-// Six characters of a name that others cannot predict.
-std::string randomTag() {
-  static constexpr char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char bytes[6];
-  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-    std::random_device device;
-    for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(device());
-  }
-  std::string tag;
-  for (const unsigned char byte : bytes) tag += kAlphabet[byte % (sizeof kAlphabet - 1)];
-  return tag;
-}
-
 void writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, data, size);
@@ -63,9 +51,38 @@ void writeAll(int fd, const char* data, std::size_t size) {
   }
 }
 
+// True for the errors of a file system (or kernel) that makes no unnamed files.
+bool noUnnamedFiles(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// Whether a new file in the folder open as folderFd may take the place of the
+// existing target: the folder lets the caller add and remove names, and is not
+// a sticky folder that keeps another user's file from being replaced.
+bool mayReplace(int folderFd, const struct stat& target) {
+  if (::faccessat(folderFd, ".", W_OK | X_OK, AT_EACCESS) != 0) return false;
+  struct stat folder {};
+  if (::fstat(folderFd, &folder) != 0) return false;
+  const uid_t user = ::geteuid();
+  return (folder.st_mode & S_ISVTX) == 0 || user == 0 || target.st_uid == user ||
+         folder.st_uid == user;
+}
+
+// A file with no name in the temporary folder, for reading and writing.
+int openStagingFile() {
+  const char* folder = std::getenv("TMPDIR");
+  if (folder == nullptr || folder[0] != '/') folder = "/tmp";
+  const int fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || !noUnnamedFiles(errno)) return fd;
+  std::string name = std::string(folder) + "/" + newPartialFileName();
+  const int named = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (named >= 0) ::unlink(name.c_str());
+  return named;
+}
+
 }  // namespace
 
-OutputFile::OutputFile(const std::string& path) {
+OutputFile::OutputFile(const std::string& path, Temporary temporary) {
   const std::string target = followLinks(path);
   const std::size_t slash = target.rfind('/');
   folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
@@ -85,7 +102,12 @@ OutputFile::OutputFile(const std::string& path) {
   folderFd_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folderFd_ < 0) throw FileError::fromErrno(errno);
   try {
-    createTemporary(existing);
+    if (existing && !mayReplace(folderFd_, info)) {
+      openInPlace(path);
+      return;
+    }
+    removeStalePartialFiles(folderFd_);
+    createTemporary(existing, temporary);
     if (fd_ < 0) {
       openInPlace(path);
       return;
@@ -105,42 +127,46 @@ OutputFile::OutputFile(const std::string& path) {
 
 // Creates the temporary file, or leaves fd_ at -1 when the folder refuses it
 // but an existing target may be written in place.
-void OutputFile::createTemporary(bool existing) {
-  constexpr int kAttempts = 100;
-  for (int attempt = 1;; ++attempt) {
-    temporaryName_ = ".nelvo-" + randomTag() + ".partial";
-    registration_ = registerTemporaryFile(folderFd_, temporaryName_.c_str());
-    // An existing target's content may be private: the new file stays private
-    // until it has the target's mode. A new target gets the usual 0666 less the umask.
-    fd_ = ::openat(folderFd_, temporaryName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                   existing ? 0600 : 0666);
-    if (fd_ >= 0) return;
-    const int error = errno;
-    unregisterTemporaryFile(registration_);
-    registration_ = -1;
-    temporaryName_.clear();
-    if (error == EEXIST && attempt < kAttempts) continue;
-    if (existing && (error == EACCES || error == EPERM)) return;
-    throw FileError::fromErrno(error);
+void OutputFile::createTemporary(bool existing, Temporary temporary) {
+  // An existing target's content may be private: the new file stays private
+  // until it has the target's mode. A new target gets the usual 0666 less the umask.
+  const int mode = existing ? 0600 : 0666;
+  int error = 0;
+  if (temporary == Temporary::Unnamed) {
+    fd_ = ::openat(folderFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd_ >= 0) {
+      // Held from the start, so that the name it gets at commit() is never taken for stale.
+      ::flock(fd_, LOCK_EX);
+      return;
+    }
+    error = errno;
   }
+  if (temporary == Temporary::Named || noUnnamedFiles(error)) {
+    const PartialFile partial = createPartialFile(folderFd_, mode);
+    fd_ = partial.fd;
+    if (fd_ >= 0) {
+      temporaryName_ = partial.name;
+      registration_ = partial.registration;
+      return;
+    }
+    error = errno;
+  }
+  if (existing && (error == EACCES || error == EPERM)) return;
+  throw FileError::fromErrno(error);
 }
 
 void OutputFile::openInPlace(const std::string& path) {
   inPlace_ = true;
   const std::string target = folder_ + "/" + name_;
   // Without blocking: the target may have been swapped for a FIFO since it was checked.
-  fd_ = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd_ < 0) throw FileError::fromErrno(errno);
+  targetFd_ = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (targetFd_ < 0) throw FileError::fromErrno(errno);
   struct stat info {};
-  if (::fstat(fd_, &info) != 0) throw FileError::fromErrno(errno);
+  if (::fstat(targetFd_, &info) != 0) throw FileError::fromErrno(errno);
   if (!S_ISREG(info.st_mode)) throw FileError::notRegularFile(path);
-  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-}
-
-void OutputFile::truncateInPlace() {
-  if (!inPlace_ || truncated_) return;
-  if (::ftruncate(fd_, 0) != 0) throw FileError::fromErrno(errno);
-  truncated_ = true;
+  ::fcntl(targetFd_, F_SETFL, ::fcntl(targetFd_, F_GETFL) & ~O_NONBLOCK);
+  fd_ = openStagingFile();
+  if (fd_ < 0) throw FileError::fromErrno(errno);
 }
 
 OutputFile::~OutputFile() {
@@ -148,46 +174,64 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::release() noexcept {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
   if (!committed_ && !temporaryName_.empty()) ::unlinkat(folderFd_, temporaryName_.c_str(), 0);
   temporaryName_.clear();
   unregisterTemporaryFile(registration_);
   registration_ = -1;
-  if (folderFd_ >= 0) ::close(folderFd_);
-  folderFd_ = -1;
+  for (int* fd : {&fd_, &targetFd_, &folderFd_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
 }
 
 void OutputFile::write(const char* data, std::size_t size) {
-  truncateInPlace();
   writeAll(fd_, data, size);
   // Starts the disk writes of what came so far, so that they overlap the making
   // of the rest and commit()'s fsync waits only for the tail. Only a hint: its
   // failure is left to fsync to report.
   constexpr std::int64_t kWritebackStep = 8 << 20;
   written_ += static_cast<std::int64_t>(size);
-  if (written_ - writtenBack_ >= kWritebackStep) {
+  if (!inPlace_ && written_ - writtenBack_ >= kWritebackStep) {
     ::sync_file_range(fd_, writtenBack_, written_ - writtenBack_, SYNC_FILE_RANGE_WRITE);
     writtenBack_ = written_;
   }
 }
 
+// Links the unnamed file into the folder under a partial file's name, held
+// locked and registered like one until the rename.
+void OutputFile::nameUnnamedFile() {
+  const std::string descriptor = "/proc/self/fd/" + std::to_string(fd_);
+  constexpr int kAttempts = 100;
+  for (int attempt = 1;; ++attempt) {
+    temporaryName_ = newPartialFileName();
+    registration_ = registerTemporaryFile(folderFd_, temporaryName_.c_str());
+    int linked = ::linkat(AT_FDCWD, descriptor.c_str(), folderFd_, temporaryName_.c_str(),
+                          AT_SYMLINK_FOLLOW);
+    if (linked != 0 && errno == ENOENT) {  // no /proc: the call that needs a privilege
+      linked = ::linkat(fd_, "", folderFd_, temporaryName_.c_str(), AT_EMPTY_PATH);
+    }
+    if (linked == 0) return;
+    const int error = errno;
+    unregisterTemporaryFile(registration_);
+    registration_ = -1;
+    temporaryName_.clear();
+    if (error != EEXIST || attempt == kAttempts) throw FileError::fromErrno(error);
+  }
+}
+
 void OutputFile::commit() {
-  truncateInPlace();
-  if (::fsync(fd_) != 0) throw FileError::fromErrno(errno);
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) throw FileError::fromErrno(errno);
   if (inPlace_) {
+    rewriteInPlace(targetFd_, fd_, written_);
     committed_ = true;
+    release();
     return;
   }
+  if (::fsync(fd_) != 0) throw FileError::fromErrno(errno);
+  if (temporaryName_.empty()) nameUnnamedFile();
   if (::renameat(folderFd_, temporaryName_.c_str(), folderFd_, name_.c_str()) != 0) {
     throw FileError::fromErrno(errno);
   }
   committed_ = true;
-  unregisterTemporaryFile(registration_);
-  registration_ = -1;
   // The rename itself reaches the disk with the folder; a folder that cannot be
   // flushed does not undo the conversion.
   const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -195,6 +239,7 @@ void OutputFile::commit() {
     ::fsync(folder);
     ::close(folder);
   }
+  release();
 }
 
 void writeOutputFile(const std::string& path, std::string_view bytes) {

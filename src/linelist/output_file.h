@@ -23,18 +23,24 @@ namespace nelvo {
 //    the caller may not write is "File access denied" and stays untouched.
 //  - A symlink target writes through: the file the link names (followed to the
 //    end of a chain of links) is replaced, and the link stays a link.
-//  - The data goes to a new file in the target's folder, named
-//    ".nelvo-XXXXXX.partial" (XXXXXX random), created exclusively; commit()
-//    flushes it to disk and renames it over the target. An existing target's
+//  - The data goes to an unnamed file in the target's folder (O_TMPFILE);
+//    commit() flushes it to disk, gives it a name and renames it over the
+//    target. A process that ends before commit(), by any signal, SIGKILL
+//    included, leaves nothing behind. Where the file system makes no unnamed
+//    files, the data goes to a named ".nelvo-XXXXXX.partial" file instead (see
+//    partial_files.h): the ending signals remove it (temporary_file_registry.h),
+//    and the partial files of processes that no longer run (SIGKILL) are
+//    removed by the next OutputFile made in that folder. An existing target's
 //    mode is kept, and its owner and group where the system allows.
 //  - Without commit() (a failure, an exception), the destructor removes the
-//    temporary file and the target stays as it was. SIGINT, SIGTERM, SIGHUP
-//    and SIGXFSZ while the file is open remove it too, then end the process as
-//    usual. Only a SIGKILL leaves a ".nelvo-*.partial" file behind.
-//  - When the folder refuses a new file but the existing target is writable,
-//    the target itself is truncated and written (no rename): a failure midway
-//    then leaves it partly written. It is truncated only at the first write or
-//    at commit(), so an OutputFile destroyed before either leaves it untouched.
+//    temporary file and the target stays as it was.
+//  - When the target's folder refuses a new file, or a sticky folder keeps the
+//    caller from replacing another user's file, but the existing target is
+//    writable, the target is rewritten in place: decided at construction, the
+//    data is staged in an unnamed file in the temporary folder ($TMPDIR, or
+//    /tmp), and only commit() touches the target (see in_place_rewrite.h): a
+//    failure or an interruption before or during the copy leaves the target
+//    byte for byte as it was.
 //
 // Example:
 //   OutputFile out(path);        // fails here for a FIFO or a read-only file
@@ -43,7 +49,11 @@ namespace nelvo {
 //   out.commit();                // the target now holds header and body
 class OutputFile {
  public:
-  explicit OutputFile(const std::string& path);
+  // Where the data waits for commit(). Named is what a file system without
+  // unnamed files gets; tests ask for it to reach that path on any file system.
+  enum class Temporary { Unnamed, Named };
+
+  explicit OutputFile(const std::string& path, Temporary temporary = Temporary::Unnamed);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -60,22 +70,22 @@ class OutputFile {
   bool writesInPlace() const noexcept { return inPlace_; }
 
  private:
-  void createTemporary(bool existing);
+  void createTemporary(bool existing, Temporary temporary);
   void openInPlace(const std::string& path);
-  void truncateInPlace();
+  void nameUnnamedFile();
   // Closes what is open and removes an uncommitted temporary file.
   void release() noexcept;
 
   std::string folder_;         // the resolved target's folder
   std::string name_;           // the resolved target's name in it
-  std::string temporaryName_;  // in folder_; empty when writing in place
+  std::string temporaryName_;  // in folder_; empty while unnamed or writing in place
   int folderFd_ = -1;
-  int fd_ = -1;
+  int fd_ = -1;        // where write() puts the data
+  int targetFd_ = -1;  // the target, when written in place
   int registration_ = -1;
   std::int64_t written_ = 0;      // bytes written so far
   std::int64_t writtenBack_ = 0;  // of which the disk writes were started
   bool inPlace_ = false;
-  bool truncated_ = false;
   bool committed_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "linelist/errors.h"
 #include "linelist/temporary_file_registry.h"
 #include "support/line_list_fixture.h"
+#include "support/tiny_file_system.h"
 
 namespace nelvo {
 namespace {
@@ -133,14 +134,22 @@ TEST(OutputFile, WithoutCommitTheEarlierTargetStaysAndNothingIsLeft) {
   EXPECT_EQ(entries(dir.path("")), std::vector<std::string>{"old.bin"});
 }
 
-TEST(OutputFile, WritesToAShortUnpredictableExclusiveNameInTheTargetsFolder) {
+TEST(OutputFile, WritesToAnUnnamedFileOrAShortUnpredictableExclusiveName) {
   TempDir dir;
   const std::string target = dir.path(std::string(250, 'n') + ".reduced");  // 258 bytes: too long
   const std::string longest = dir.path(std::string(255, 'L'));
-  OutputFile first(longest);
-  OutputFile second(longest);
-  const std::vector<std::string> names = entries(dir.path(""));
-  ASSERT_EQ(names.size(), 2u);
+  {
+    OutputFile unnamed(longest);
+    unnamed.write("unnamed");
+    EXPECT_TRUE(entries(dir.path("")).empty());
+    unnamed.commit();
+  }
+  EXPECT_EQ(readFile(longest), "unnamed");
+
+  OutputFile first(longest, OutputFile::Temporary::Named);
+  OutputFile second(longest, OutputFile::Temporary::Named);
+  std::vector<std::string> names = entries(dir.path(""));
+  ASSERT_EQ(names.size(), 3u);
   const std::regex partial(R"(\.nelvo-[A-Za-z0-9]{6}\.partial)");
   EXPECT_TRUE(std::regex_match(names[0], partial)) << names[0];
   EXPECT_TRUE(std::regex_match(names[1], partial)) << names[1];
@@ -150,27 +159,72 @@ TEST(OutputFile, WritesToAShortUnpredictableExclusiveNameInTheTargetsFolder) {
   EXPECT_EQ(errorOf([&] { OutputFile tooLong(target); }), "I/O error 36");
 }
 
-// Reproduces a fault: an interrupted or killed writer left its temporary file behind.
-TEST(OutputFile, EndingSignalsRemoveTheTemporaryFile) {
-  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) {
-    SCOPED_TRACE(number);
-    TempDir dir;
-    const std::string target = dir.write("old.bin", "earlier");
-    ChildProcess child([&](ChildProcess& self) {
-      OutputFile file(target);
-      file.write("partial data");
-      self.ready();
-      ::pause();
-      return 0;
-    });
-    ASSERT_TRUE(child.waitUntilReady());
-    EXPECT_EQ(entries(dir.path("")).size(), 2u);
-    child.signal(number);
-    const int status = child.wait();
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << status;
-    EXPECT_EQ(readFile(target), "earlier");
-    EXPECT_EQ(entries(dir.path("")), std::vector<std::string>{"old.bin"});
+// Signals that end a process by default, caught or not (SIGBUS belongs to the
+// mapped scans' fault handler once a scan ran, so it is not sent here).
+struct EndingSignal {
+  int number;
+  bool catchable;
+};
+const EndingSignal kEndingSignals[] = {
+    {SIGINT, true},  {SIGTERM, true}, {SIGHUP, true},  {SIGXFSZ, true},   {SIGQUIT, true},
+    {SIGABRT, true}, {SIGSEGV, true}, {SIGUSR1, true}, {SIGPIPE, true},   {SIGALRM, true},
+    {SIGXCPU, true}, {SIGPROF, true}, {SIGUSR2, true}, {SIGVTALRM, true}, {SIGKILL, false},
+};
+
+// Writes into target in a child, stops, and ends it with the signal; returns its wait status.
+int killedWhileWriting(const std::string& target, OutputFile::Temporary temporary, int number) {
+  ChildProcess child([&](ChildProcess& self) {
+    OutputFile file(target, temporary);
+    file.write("partial data");
+    self.ready();
+    ::pause();
+    return 0;
+  });
+  if (!child.waitUntilReady()) return -1;
+  child.signal(number);
+  return child.wait();
+}
+
+// Reproduces a fault: a writer ended by KILL, QUIT, ABRT, SEGV, USR1, PIPE, ALRM
+// or XCPU left its temporary file behind.
+TEST(OutputFile, AWriterEndedByAnySignalLeavesNothing) {
+  for (const auto temporary : {OutputFile::Temporary::Unnamed, OutputFile::Temporary::Named}) {
+    for (const EndingSignal& ending : kEndingSignals) {
+      SCOPED_TRACE(::testing::Message()
+                   << "signal " << ending.number
+                   << (temporary == OutputFile::Temporary::Named ? ", named" : ", unnamed"));
+      TempDir dir;
+      const std::string target = dir.write("old.bin", "earlier");
+      const int status = killedWhileWriting(target, temporary, ending.number);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == ending.number) << status;
+      EXPECT_EQ(readFile(target), "earlier");
+      std::vector<std::string> expected = {"old.bin"};
+      if (temporary == OutputFile::Temporary::Named && !ending.catchable) {
+        // What SIGKILL leaves of a named file, the next writer in the folder removes.
+        EXPECT_EQ(entries(dir.path("")).size(), 2u);
+        writeOutputFile(dir.path("next.bin"), "next");
+        expected.push_back("next.bin");
+      }
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(entries(dir.path("")), expected);
+    }
   }
+}
+
+TEST(OutputFile, APartialFileOfALivingWriterIsNotTakenForStale) {
+  TempDir dir;
+  OutputFile living(dir.path("a.bin"), OutputFile::Temporary::Named);
+  living.write("still writing");
+  dir.write(".nelvo-abcdef.partial", "left by a killed writer");
+  dir.write(".nelvo-other.partial", "not of our pattern");
+  writeOutputFile(dir.path("b.bin"), "b");
+  const std::vector<std::string> names = entries(dir.path(""));
+  EXPECT_EQ(names.size(), 3u);
+  EXPECT_EQ(std::count(names.begin(), names.end(), ".nelvo-abcdef.partial"), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), ".nelvo-other.partial"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "b.bin"), 1);
+  living.commit();
+  EXPECT_EQ(readFile(dir.path("a.bin")), "still writing");
 }
 
 TEST(TemporaryFileRegistry, RemovesOnlyWhatIsRegistered) {
@@ -230,6 +284,87 @@ TEST(OutputFile, AWritableTargetInALockedFolderIsWrittenInPlace) {
   EXPECT_EQ(readFile(target), "new");
   EXPECT_EQ(statOf(target).st_mode & 07777, 0666u);
   EXPECT_EQ(entries(dir.path("")), std::vector<std::string>{"open.bin"});
+}
+
+// Reproduces a fault: in a sticky folder, another user's writable file failed
+// with "File access denied" only after the whole output was made.
+TEST(OutputFile, AnotherUsersFileInAStickyFolderIsWrittenInPlaceDecidedAtOnce) {
+  TempDir dir;
+  ::chmod(dir.path("").c_str(), 01777);
+  const std::string target = dir.write("shared.bin", "earlier");
+  ::chmod(target.c_str(), 0666);
+  const auto status = testing::runAsUser(testing::kNobody, [&] {
+    OutputFile file(target);
+    if (!file.writesInPlace()) return 1;
+    file.write("replaced by another user");
+    file.commit();
+    OutputFile own(dir.path("own.bin"));
+    return own.writesInPlace() ? 2 : 0;
+  });
+  if (!status) GTEST_SKIP() << "cannot act as another user";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(readFile(target), "replaced by another user");
+  EXPECT_EQ(statOf(target).st_uid, 0u);
+  EXPECT_EQ(entries(dir.path("")), std::vector<std::string>{"shared.bin"});
+}
+
+// Reproduces a fault: writing in place on a full disk truncated the old file
+// and left it partly written.
+TEST(OutputFile, WritingInPlaceOnAFullDiskLeavesTheOldFileAsItWas) {
+  testing::TinyFileSystem disk(64 << 10);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a file system";
+  std::filesystem::create_directory(disk.path("locked"));
+  std::filesystem::create_directory(disk.path("tmp"));
+  ::chmod(disk.path("tmp").c_str(), 01777);
+  const std::string old(4096, 'o');
+  const std::string target = disk.write("locked/chart.png", old);
+  ::chmod(target.c_str(), 0666);
+  const struct {
+    const char* what;
+    std::string stagingFolder;
+    std::size_t newBytes;
+    const char* error;  // none: written
+  } cases[] = {
+      {"the space for the new content is missing", "/tmp", 200 << 10, "Disk full"},
+      {"the staged copy fills the disk", disk.path("tmp"), 200 << 10, "Disk full"},
+      {"the new content fits", disk.path("tmp"), 8 << 10, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string content(c.newBytes, 'n');
+    std::string error;
+    const auto status = testing::runAsUser(testing::kNobody, [&] {
+      ::setenv("TMPDIR", c.stagingFolder.c_str(), 1);
+      const std::string result = errorOf([&] { writeOutputFile(target, content); });
+      return result == (c.error ? c.error : "no error") ? 0 : 1;
+    });
+    if (!status) GTEST_SKIP() << "cannot act as another user";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(readFile(target), c.error ? old : content);
+    EXPECT_EQ(entries(disk.path("locked")), std::vector<std::string>{"chart.png"});
+    EXPECT_TRUE(std::filesystem::is_empty(disk.path("tmp")));
+  }
+}
+
+TEST(TemporaryFileRegistry, AnEndingSignalWaitsUntilTheHeldBackWorkIsDone) {
+  TempDir dir;
+  ChildProcess child([&](ChildProcess& self) {
+    const int folder = ::open(dir.path("").c_str(), O_PATH | O_DIRECTORY);
+    dir.write("registered", "x");
+    registerTemporaryFile(folder, "registered");
+    {
+      const EndingSignalsHeldBack heldBack;
+      self.ready();
+      ::sleep(2);  // cut short once the signal is noted, unless it came before
+      dir.write("finished", "the work was not cut short");
+    }
+    return 0;  // not reached: the signal ends the process here
+  });
+  ASSERT_TRUE(child.waitUntilReady());
+  child.signal(SIGTERM);
+  const int status = child.wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(entries(dir.path("")), std::vector<std::string>{"finished"});
 }
 
 }  // namespace
