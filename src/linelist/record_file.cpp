@@ -1,7 +1,9 @@
 #include "record_file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,13 +12,46 @@
 
 namespace nelvo {
 
+namespace {
+
+// File systems whose files are made by the kernel as they are read: their
+// sizes say nothing about their content, and reads may never end or block.
+bool onPseudoFileSystem(int fd) {
+  struct statfs system {};
+  if (::fstatfs(fd, &system) != 0) return false;
+  switch (static_cast<unsigned long>(system.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A file that reports no content but still gives bytes (or would block) when
+// read, with the descriptor still non-blocking.
+bool emptyButReadable(int fd, const struct stat& info) {
+  if (info.st_size != 0) return false;
+  char byte = 0;
+  const ssize_t got = ::pread(fd, &byte, 1, 0);
+  return got > 0 || (got < 0 && errno == EAGAIN);
+}
+
+}  // namespace
+
 RecordFile::RecordFile(const std::string& path)
     : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
   if (fd_ < 0) throw FileError::fromErrno(errno);
   struct stat info {};
   const bool known = ::fstat(fd_, &info) == 0;
   const int statError = errno;
-  if (!known || !S_ISREG(info.st_mode)) {
+  if (!known || !S_ISREG(info.st_mode) || onPseudoFileSystem(fd_) || emptyButReadable(fd_, info)) {
     ::close(fd_);
     if (!known) throw FileError::fromErrno(statError);
     if (S_ISDIR(info.st_mode)) throw FileError::fromErrno(EISDIR);

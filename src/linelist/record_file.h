@@ -24,7 +24,8 @@ class RecordFile {
   // opened before anything is read. Throws FileError: a missing file is "The
   // specified file was not found", a folder or an unreadable file "File access
   // denied", anything else that is not a regular file (FIFO, pipe, device,
-  // socket) "'PATH' is not a regular file".
+  // socket) "'PATH' is not a regular file", and so is a file on a pseudo file
+  // system (proc, sys, ...) or one whose size is 0 but which gives bytes.
   explicit RecordFile(const std::string& path);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;

@@ -22,8 +22,9 @@ class NoPoints : public PointSink {
   void addPoint(int, double, double) override { ADD_FAILURE() << "a point from no file"; }
 };
 
-// Reproduces a fault: a FIFO blocked for ever in open(), /dev/zero never ended
-// and a pipe read as an empty line list.
+// Reproduces faults: a FIFO blocked for ever in open(), /dev/zero never ended,
+// a pipe read as an empty line list, /proc/self/pagemap (a "regular file" of
+// size 0) was read without end and /proc/kmsg blocked.
 TEST(SpecialFiles, EveryReaderRefusesWhatIsNoRegularFileAtOnce) {
   TempDir dir;
   ASSERT_EQ(::mkfifo(dir.path("fifo").c_str(), 0644), 0);
@@ -44,7 +45,11 @@ TEST(SpecialFiles, EveryReaderRefusesWhatIsNoRegularFileAtOnce) {
       [&dir](const std::string& path) { convertFullWidth(path, dir.path("out.reduced")); },
   };
   ::alarm(20);  // a blocking open ends the test run instead of hanging it
-  for (const std::string& path : {dir.path("fifo"), std::string("/dev/zero"), pipePath}) {
+  for (const std::string& path :
+       {dir.path("fifo"), std::string("/dev/zero"), pipePath, std::string("/proc/self/pagemap"),
+        std::string("/proc/self/status"),
+        std::string("/sys/kernel/mm/transparent_hugepage/enabled")}) {
+    if (::access(path.c_str(), R_OK) != 0) continue;  // not on this system
     for (std::size_t reader = 0; reader < std::size(readers); ++reader) {
       SCOPED_TRACE(path + ", reader " + std::to_string(reader));
       try {
