@@ -1,4 +1,4 @@
-// nelvo-viewer [--help] [--version] [FILE]: the line-list viewer. Without FILE
+// nelvo-viewer [--help] [--help-all] [--version] [FILE]: the line-list viewer. Without FILE
 // it asks for a line list.
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +13,7 @@ namespace {
 // Prints the text of a command line that ends the viewer at once; output that
 // cannot be written fails with status 1.
 int endWithoutWindow(const nelvo::ViewerCommandLine& commandLine) {
+  if (commandLine.withQtOptions) nelvo::printHelpWithQtOptions();
   std::fputs(commandLine.error.c_str(), stderr);
   std::fputs(commandLine.output.c_str(), stdout);
   errno = 0;
@@ -27,6 +28,9 @@ int endWithoutWindow(const nelvo::ViewerCommandLine& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A run that only prints a text needs no display: one that cannot be reached
+  // would otherwise end the program before the text is printed.
+  if (nelvo::asksOnlyForText(argc, argv)) qputenv("QT_QPA_PLATFORM", "offscreen");
   nelvo::WidgetPrompts prompts;
   // Takes Qt's own options out of argv before the viewer reads its own.
   nelvo::ViewerApplication application(argc, argv, prompts);

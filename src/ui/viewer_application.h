@@ -22,7 +22,8 @@ class ViewerApplication : public QApplication {
   UserPrompts& prompts_;
 };
 
-// What the viewer's own command line asks for: nelvo-viewer [--help] [--version] [FILE].
+// What the viewer's own command line asks for: nelvo-viewer [--help] [--help-all] [--version]
+// [FILE].
 struct ViewerCommandLine {
   // FILE as the file system spells it, whatever its bytes; none when not given.
   std::optional<std::string> lineListFile;
@@ -32,7 +33,17 @@ struct ViewerCommandLine {
   std::optional<int> exitStatus;
   std::string output;
   std::string error;
+  // --help-all: the help with Qt's own options, which printHelpWithQtOptions() prints.
+  bool withQtOptions = false;
 };
+
+// True when the arguments (before "--") ask only for a text: --help, -h,
+// --help-all, --version or -v. Such a run opens no window and needs no display.
+bool asksOnlyForText(int argc, const char* const* argv);
+
+// Prints the help with Qt's own options (-platform, -reverse, ...) on standard
+// output and ends the program with status 0. Needs the application object.
+[[noreturn]] void printHelpWithQtOptions();
 
 // Reads the arguments left in argv once the application object has taken
 // Qt's own; "--" ends the options, so FILE may start with '-'. An unknown

@@ -73,16 +73,30 @@ TEST(ViewerCommandLine, QtTakesItsOptionsThenTheViewerReadsFile) {
   }
 }
 
-// Reproduces a fault: --help ended in the fatal box.
-TEST(ViewerProgram, HelpAndVersionEndWithoutAWindow) {
+// Reproduces faults: --help ended in the fatal box; without a display --help
+// and --version aborted (status 134); --help-all opened the open-file prompt.
+TEST(ViewerProgram, HelpAndVersionEndWithoutAWindowOrADisplay) {
   TempDir dir;
+  const std::string noDisplay = "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY '";
+  const struct {
+    const char* arguments;
+    const char* shows;
+  } cases[] = {
+      {"--help", "nelvo-viewer [options] [FILE]"},
+      {"--version", "nelvo-viewer "},
+      {"--help-all", "--platform <platformName"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const std::string command = noDisplay + NELVO_VIEWER + "' " + c.arguments + " >'" +
+                                dir.path("out") + "' 2>/dev/null </dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+    EXPECT_NE(testing::readFile(dir.path("out")).find(c.shows), std::string::npos)
+        << testing::readFile(dir.path("out"));
+  }
   for (const char* arguments : {"--help", "--version"}) {
-    const std::string command = std::string("QT_QPA_PLATFORM=offscreen '") + NELVO_VIEWER + "' " +
-                                arguments + " >'" + dir.path("out") + "' 2>/dev/null";
-    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << arguments;
-    EXPECT_NE(testing::readFile(dir.path("out")).find("nelvo-viewer"), std::string::npos);
-    const std::string full = std::string("QT_QPA_PLATFORM=offscreen '") + NELVO_VIEWER + "' " +
-                             arguments + " >/dev/full 2>/dev/null";
+    const std::string full =
+        noDisplay + NELVO_VIEWER + "' " + arguments + " >/dev/full 2>/dev/null";
     EXPECT_EQ(WEXITSTATUS(std::system(full.c_str())), 1) << arguments;
   }
 }
