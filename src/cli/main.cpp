@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::fprintf(stderr, "nelvo: %s\nTry 'nelvo --help'.\n", error.what());
     return 2;
+  } catch (const std::bad_alloc&) {
+    std::fflush(stdout);
+    std::fputs("nelvo: out of memory\n", stderr);
+    return 1;
   } catch (const std::exception& error) {
     std::fflush(stdout);
     std::fprintf(stderr, "nelvo: %s\n", error.what());

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "chart/chart_export_error.h"
@@ -83,7 +84,13 @@ int runPlot(const CommandLine& line) {
   tellLinesOutOfOrder(plot.outOfOrderAfter());
   plot.applyViewState(refreshViewState({request.ticked, quantity, false, lines}));
   // The image's name as the file system spells it.
-  aboutFile<ChartExportError>(out, [&] { chart.saveImageToRawPath(out); });
+  aboutFile<ChartExportError>(out, [&] {
+    try {
+      chart.saveImageToRawPath(out);
+    } catch (const ChartOutOfMemory&) {
+      throw std::bad_alloc();  // "FILE: out of memory"
+    }
+  });
   return 0;
 }
 

@@ -91,7 +91,8 @@ TEST(NelvoTool, OutputThatCannotBeWrittenIsAFailure) {
                                 " >/dev/full 2>'" + dir.path("stderr") + "'";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1) << arguments;
-    EXPECT_EQ(testing::readFile(dir.path("stderr")), "nelvo: standard output: Disk full\n")
+    EXPECT_EQ(testing::readFile(dir.path("stderr")),
+              "nelvo: standard output: No space left on device\n")
         << arguments;
   }
 }
@@ -111,7 +112,8 @@ TEST(NelvoTool, LinesStopsAtTheFirstFailedWrite) {
                               "' >/dev/full 2>'" + dir.path("stderr") + "'";
   const int status = std::system(command.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(testing::readFile(dir.path("stderr")), "nelvo: standard output: Disk full\n");
+  EXPECT_EQ(testing::readFile(dir.path("stderr")),
+            "nelvo: standard output: No space left on device\n");
 }
 
 TEST(NelvoTool, UsageErrorsSayWhatIsWrongOnOneLineAndExitWithTwo) {
