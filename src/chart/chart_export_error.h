@@ -14,4 +14,11 @@ class ChartExportError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The chart could not be drawn or encoded for want of memory; what() is the
+// window's text for it, which names the chart's size.
+class ChartOutOfMemory : public ChartExportError {
+ public:
+  using ChartExportError::ChartExportError;
+};
+
 }  // namespace nelvo

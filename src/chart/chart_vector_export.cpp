@@ -5,18 +5,38 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <memory>
 
 #include "chart/chart_export_error.h"
 
 namespace nelvo {
 namespace {
 
-// Draws the plot at its viewport's size on a painter that has begun on a vector device.
-void drawOn(QCustomPlot& plot, QCPPainter& painter) {
-  if (!painter.isActive()) throw ChartExportError("Saving bitmap failed.");
-  painter.setMode(QCPPainter::pmVectorized);
-  plot.toPainter(&painter, plot.viewport().width(), plot.viewport().height());
-  if (!painter.end()) throw ChartExportError("Saving bitmap failed.");
+// Draws the plot at its viewport's size on a vector device and ends the painter
+// before returning, on every path: a painter left active would end itself in its
+// destructor, and a failure there (memory running out in the PDF engine) would
+// abort the program. When even ending fails, the painter and the device are
+// abandoned, never destroyed: a small leak after running out of memory instead
+// of an abort.
+template <typename Device>
+void drawOn(QCustomPlot& plot, std::unique_ptr<Device> device) {
+  auto painter = std::make_unique<QCPPainter>(device.get());
+  if (!painter->isActive()) throw ChartExportError("Saving bitmap failed.");
+  bool ended = false;
+  try {
+    painter->setMode(QCPPainter::pmVectorized);
+    plot.toPainter(painter.get(), plot.viewport().width(), plot.viewport().height());
+    ended = painter->end();
+  } catch (...) {
+    try {
+      if (painter->isActive()) painter->end();
+    } catch (...) {
+      [[maybe_unused]] QCPPainter* abandonedPainter = painter.release();
+      [[maybe_unused]] Device* abandonedDevice = device.release();
+    }
+    throw;
+  }
+  if (!ended) throw ChartExportError("Saving bitmap failed.");
 }
 
 }  // namespace
@@ -25,17 +45,14 @@ QByteArray renderChartPdf(QCustomPlot& plot) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setCreator(QStringLiteral("NELVO"));
-    writer.setTitle(QStringLiteral("NELVO chart"));
-    // At 72 dots per inch a pixel of the chart is a point of the page.
-    writer.setResolution(72);
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(plot.viewport().size()), QPageSize::Point),
-                                     QPageLayout::Portrait, QMarginsF()));
-    QCPPainter painter(&writer);
-    drawOn(plot, painter);
-  }
+  auto writer = std::make_unique<QPdfWriter>(&buffer);
+  writer->setCreator(QStringLiteral("NELVO"));
+  writer->setTitle(QStringLiteral("NELVO chart"));
+  // At 72 dots per inch a pixel of the chart is a point of the page.
+  writer->setResolution(72);
+  writer->setPageLayout(QPageLayout(QPageSize(QSizeF(plot.viewport().size()), QPageSize::Point),
+                                    QPageLayout::Portrait, QMarginsF()));
+  drawOn(plot, std::move(writer));
   return bytes;
 }
 
@@ -43,15 +60,14 @@ QByteArray renderChartSvg(QCustomPlot& plot) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  QSvgGenerator generator;
-  generator.setOutputDevice(&buffer);
-  generator.setSize(plot.viewport().size());
-  generator.setViewBox(QRect(QPoint(0, 0), plot.viewport().size()));
+  auto generator = std::make_unique<QSvgGenerator>();
+  generator->setOutputDevice(&buffer);
+  generator->setSize(plot.viewport().size());
+  generator->setViewBox(QRect(QPoint(0, 0), plot.viewport().size()));
   // Qt reads an SVG size in millimetres back at 90 dots per inch: keep one pixel a pixel there.
-  generator.setResolution(90);
-  generator.setTitle(QStringLiteral("NELVO chart"));
-  QCPPainter painter(&generator);
-  drawOn(plot, painter);
+  generator->setResolution(90);
+  generator->setTitle(QStringLiteral("NELVO chart"));
+  drawOn(plot, std::move(generator));
   return bytes;
 }
 

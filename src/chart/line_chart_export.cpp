@@ -43,7 +43,7 @@ QByteArray LineChart::renderFile(const ChartFileFormat& format) {
     prepareForDraw();
     return format.kind == ChartFileKind::Pdf ? renderChartPdf(*this) : renderChartSvg(*this);
   } catch (const std::bad_alloc&) {
-    throw ChartExportError(chartNotDrawn(size()));
+    throw ChartOutOfMemory(chartNotDrawn(size()));
   }
 }
 
