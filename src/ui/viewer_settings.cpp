@@ -1,6 +1,14 @@
 #include "viewer_settings.h"
 
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
 
 #include "plot/qt_text.h"
 
@@ -10,19 +18,46 @@ namespace {
 
 const QString kAxisEdgeKey = QStringLiteral("intensityAxis/lowerEdge");
 
-QSettings settings() {
-  return QSettings(QStringLiteral("NELVO"), QStringLiteral("nelvo-viewer"));
+// Where QSettings keeps organisation "NELVO", application "nelvo-viewer".
+QString settingsPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/NELVO/nelvo-viewer.conf");
+}
+
+// The settings, or none when their file is there but is no regular file (a
+// FIFO would block the reading for ever, a device never end): the viewer then
+// runs with the defaults and says so once on standard error.
+std::unique_ptr<QSettings> settings() {
+  const QString path = settingsPath();
+  struct stat info {};
+  const QByteArray name = QFile::encodeName(path);
+  if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    static bool told = false;
+    if (!told) {
+      std::fprintf(stderr,
+                   "nelvo-viewer: '%s' is not a regular file; the settings are not read or "
+                   "kept, the defaults apply.\n",
+                   name.constData());
+      told = true;
+    }
+    return nullptr;
+  }
+  return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 }  // namespace
 
 IntensityAxisEdge ViewerSettings::intensityAxisEdge() {
-  return readIntensityAxisEdge(settings().value(kAxisEdgeKey).toString().toStdString())
+  const std::unique_ptr<QSettings> stored = settings();
+  if (!stored) return IntensityAxisEdge::Fixed;
+  return readIntensityAxisEdge(stored->value(kAxisEdgeKey).toString().toStdString())
       .value_or(IntensityAxisEdge::Fixed);
 }
 
 void ViewerSettings::setIntensityAxisEdge(IntensityAxisEdge edge) {
-  settings().setValue(kAxisEdgeKey, fromStd(intensityAxisEdgeText(edge)));
+  if (const std::unique_ptr<QSettings> stored = settings()) {
+    stored->setValue(kAxisEdgeKey, fromStd(intensityAxisEdgeText(edge)));
+  }
 }
 
 }  // namespace nelvo

@@ -1,6 +1,10 @@
 // The intensity axis's lower edge chosen in the drawer, remembered between
 // runs, and the notices about lines the chart does not show.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QSettings>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include "viewer_fixture.h"
@@ -76,6 +80,28 @@ class AxisEdgeTest : public QObject {
 
   // Reproduces a fault: an intensity that overflowed once scaled left a partial chart while the
   // title counted every line, with nothing said.
+  // Reproduces a fault: a settings file that is a FIFO blocked the viewer before
+  // any window showed.
+  void aSettingsFileThatIsNoRegularFileLeavesTheDefaults() {
+    const QByteArray path =
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                          QStringLiteral("/NELVO/nelvo-viewer.conf"));
+    ::unlink(path.constData());
+    QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    ::alarm(20);  // a blocking open ends the test run instead of hanging it
+    {
+      Viewer viewer(weakAndStrong());
+      QVERIFY(viewer.form().AxisEdgeFixed->isChecked());
+      viewer.form().AxisEdgeWeakest->click();  // not kept, and never blocks
+      QVERIFY(viewer.form().AxisEdgeWeakest->isChecked());
+    }
+    ::alarm(0);
+    struct stat info {};
+    QCOMPARE(::stat(path.constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+    ::unlink(path.constData());
+  }
+
   void linesOutOfTheChartsReachAreSaid() {
     Viewer viewer(records({{.wavenumber = "1000.5", .intensity = "0.1E-19"},
                            {.wavenumber = "1001.5", .intensity = "0.1E+300"}}));
