@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "run_tool.h"
+#include "support/tiny_file_system.h"
 
 namespace nelvo {
 namespace {
@@ -283,6 +284,52 @@ TEST(NelvoTool, AListOutOfOrderIsToldOnce) {
   EXPECT_EQ(lines.status, 0);
   EXPECT_EQ(lines.out, "3\n");
   EXPECT_EQ(lines.err, notice);
+}
+
+// Reproduces faults: errors named a number ("I/O error 36"), a folder was
+// "File access denied", an empty list "'' is not a valid floating point value".
+TEST(NelvoTool, ErrorsSayTheReasonInWords) {
+  TempDir dir;
+  const std::string source = sample(dir);
+  std::filesystem::create_directory(dir.path("folder"));
+  const std::string empty = dir.write("empty.reduced", "");
+  const std::string stub = dir.write("stub.reduced", "1000.5");
+  const std::string tooLong = dir.path(std::string(300, 'n'));
+  std::filesystem::create_symlink("loop", dir.path("loop"));
+  const struct {
+    std::string arguments, error;
+  } cases[] = {
+      {"range " + dir.path("folder"), "'" + dir.path("folder") + "' is a folder"},
+      {"range " + empty, "'" + empty + "' is empty"},
+      {"range " + stub, "'" + stub + "' holds no whole record"},
+      {"convert " + source + " " + tooLong, tooLong + ": File name too long"},
+      {"convert " + source + " " + dir.path("loop"),
+       dir.path("loop") + ": Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = runTool(dir, c.arguments);
+    EXPECT_EQ(run.status, 1) << c.arguments;
+    EXPECT_EQ(run.err, "nelvo: " + c.error + "\n") << c.arguments;
+  }
+}
+
+// Reproduces a fault: a conversion that filled the disk left a partly written target.
+TEST(NelvoTool, AConversionOnAFullDiskKeepsTheEarlierOutput) {
+  testing::TinyFileSystem disk(64 << 10);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a file system";
+  TempDir dir;
+  const std::string fullLine = std::string(38, '1') + std::string(85, ' ') + "     2\n";
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) lines += fullLine;  // 138,000 bytes of records
+  const std::string source = dir.write("lines.par", lines);
+  const std::string target = disk.write("lines.reduced", "an earlier output");
+  const ToolRun run = runTool(dir, "convert " + source + " " + target);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "nelvo: " + target + ": No space left on device\n");
+  EXPECT_EQ(testing::readFile(target), "an earlier output");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path("")),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "chart/chart_file_format.h"
 #include "run_tool.h"
 #include "support/line_list_fixture.h"
+#include "support/tiny_file_system.h"
 
 namespace nelvo {
 namespace {
@@ -118,6 +119,54 @@ TEST(NelvoPlot, ErrorsAndUsage) {
   run = runTool(dir, "plot " + file + " --quantity all --out a.png");
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(runTool(dir, "plot " + file + " --size 0x5 --out a.png").status, 2);
+}
+
+// Reproduces a fault: under a memory limit the PDF engine ran out of memory
+// while the painter was destroyed, and the tool aborted (status 134) leaving a
+// 0-byte temporary file. Whatever the limit, a run either writes the chart or
+// fails with status 1 and says so, leaving nothing behind.
+TEST(NelvoPlot, AVectorChartUnderAMemoryLimitIsWrittenOrRefusedCleanly) {
+  TempDir dir;
+  const std::string list = sample(dir);
+  for (const char* name : {"chart.pdf", "chart.svg"}) {
+    for (int megabytes = 90; megabytes <= 190; megabytes += 20) {
+      SCOPED_TRACE(std::string(name) + " in " + std::to_string(megabytes) + " MB");
+      TempDir out;
+      const std::string path = out.path(name);
+      const std::string command = "ulimit -v " + std::to_string(megabytes << 10) + "; '" +
+                                  NELVO_TOOL + "' plot " + list + " --out " + path + " 2>'" +
+                                  dir.path("stderr") + "'";
+      const int raw = std::system(command.c_str());
+      ASSERT_TRUE(WIFEXITED(raw)) << raw;
+      const std::string error = testing::readFile(dir.path("stderr"));
+      if (WEXITSTATUS(raw) == 0) {
+        EXPECT_GT(testing::readFile(path).size(), 1000u);
+      } else {
+        EXPECT_EQ(WEXITSTATUS(raw), 1);
+        EXPECT_NE(error.find(": out of memory\n"), std::string::npos) << error;
+        EXPECT_EQ(error.find("terminate"), std::string::npos) << error;
+        EXPECT_TRUE(std::filesystem::is_empty(out.path(""))) << error;
+      }
+    }
+  }
+}
+
+// Reproduces a fault: an image that filled the disk replaced the earlier one
+// with a truncated file.
+TEST(NelvoPlot, AnImageThatDoesNotFitKeepsTheEarlierOne) {
+  testing::TinyFileSystem disk(64 << 10);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a file system";
+  TempDir dir;
+  const std::string out = disk.write("chart.bmp", "the earlier chart");
+  const testing::ToolRun run =
+      runTool(dir, "plot " + sample(dir) + " --size 400x300 --out " + out);  // 480 KB of BMP
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "nelvo: " + out + ": Cannot create file \"" + out + "\". No space left on device\n");
+  EXPECT_EQ(testing::readFile(out), "the earlier chart");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path("")),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 }  // namespace
