@@ -312,7 +312,7 @@ TEST(BufferedOutput, AFailedWriteThrowsAtOnce) {
     for (; appended < 1000; ++appended) output.append("0123456789\n");
     FAIL() << "no error";
   } catch (const OutputError& error) {
-    EXPECT_STREQ(error.what(), "standard output: Disk full");
+    EXPECT_STREQ(error.what(), "standard output: No space left on device");
   }
   // The first write of a full buffer failed; nothing more was taken.
   EXPECT_LT(appended, 100);
