@@ -132,7 +132,9 @@ void OutputFile::createTemporary(bool existing, Temporary temporary) {
   // until it has the target's mode. A new target gets the usual 0666 less the umask.
   const int mode = existing ? 0600 : 0666;
   int error = 0;
-  if (temporary == Temporary::Unnamed) {
+  // An unnamed file gets its name through /proc; without /proc only a privileged
+  // process could name it, so the named file is taken from the start.
+  if (temporary == Temporary::Unnamed && ::access("/proc/self/fd", X_OK) == 0) {
     fd_ = ::openat(folderFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd_ >= 0) {
       // Held from the start, so that the name it gets at commit() is never taken for stale.
@@ -141,7 +143,7 @@ void OutputFile::createTemporary(bool existing, Temporary temporary) {
     }
     error = errno;
   }
-  if (temporary == Temporary::Named || noUnnamedFiles(error)) {
+  if (error == 0 || noUnnamedFiles(error)) {
     const PartialFile partial = createPartialFile(folderFd_, mode);
     fd_ = partial.fd;
     if (fd_ >= 0) {
@@ -207,9 +209,6 @@ void OutputFile::nameUnnamedFile() {
     registration_ = registerTemporaryFile(folderFd_, temporaryName_.c_str());
     int linked = ::linkat(AT_FDCWD, descriptor.c_str(), folderFd_, temporaryName_.c_str(),
                           AT_SYMLINK_FOLLOW);
-    if (linked != 0 && errno == ENOENT) {  // no /proc: the call that needs a privilege
-      linked = ::linkat(fd_, "", folderFd_, temporaryName_.c_str(), AT_EMPTY_PATH);
-    }
     if (linked == 0) return;
     const int error = errno;
     unregisterTemporaryFile(registration_);

@@ -50,7 +50,8 @@ namespace nelvo {
 class OutputFile {
  public:
   // Where the data waits for commit(). Named is what a file system without
-  // unnamed files gets; tests ask for it to reach that path on any file system.
+  // unnamed files (or a system without /proc) gets; tests ask for it to reach
+  // that path anywhere.
   enum class Temporary { Unnamed, Named };
 
   explicit OutputFile(const std::string& path, Temporary temporary = Temporary::Unnamed);
