@@ -9,6 +9,7 @@
 
 #include "molecule.h"
 #include "page_array.h"
+#include "temperature_scaling.h"
 
 namespace nelvo {
 
@@ -24,12 +25,16 @@ struct ScanRequest {
   ScanQuantity quantity = ScanQuantity::Intensities;
   MoleculeSelection ticked{};  // molecules whose lines are taken
   double scale = 1.0;          // each delivered value is multiplied by this
+  // Intensities at this temperature instead of 296 K: a line then has its
+  // lower-state energy read too. The default scales nothing; energies are
+  // never scaled.
+  TemperatureScaling temperature{};
 };
 
 // One line a scan delivers.
 struct ScanPoint {
   double x;      // the wavenumber
-  double y;      // the value times the request's scale
+  double y;      // the value times the request's scale (and temperature factor)
   int molecule;  // 1..kMoleculeCount
   // Which of the records handed with the point to PointSink::addRun() is the
   // line's (in the room the padding leaves, so the point stays 24 bytes). No
@@ -113,7 +118,8 @@ class PointSink {
 // line of a ticked molecule with lower <= wavenumber <= upper to sink; returns
 // how many it delivered. Every record up to the first one above upper has its
 // wavenumber read (the scan stops there: the file is sorted); a line inside the
-// range has its molecule read, and only a ticked line has its value read. A
+// range has its molecule read, and only a ticked line has its value (and, when
+// the request scales intensities to a temperature, its energy) read. A
 // molecule number outside 1..kMoleculeCount is skipped and not counted. A
 // trailing partial record is never read. A descending wavenumber among the
 // records read is told to the sink once (PointSink::linesOutOfOrder).

@@ -8,7 +8,43 @@
 //   bool wavenumber(const char* record, double& nu);
 //   bool value(const char* record, double& value);  // after wavenumber() on that record
 // each false for a shape it does not read (the general reader then decides).
+//
+// LineScaling says what becomes of a taken line's intensity beyond the
+// request's scale: with kReadsEnergy false nothing; else
+//   bool energy(const char* record, double& energy);  // false: the general reader decides
+//   void take(ScanPoint& point, double energy);        // before the point is appended
 namespace nelvo::detail {
+
+// Intensities as read (at 296 K), and energies.
+struct Unscaled {
+  static constexpr bool kReadsEnergy = false;
+  bool energy(const char*, double&) noexcept { return false; }
+  void take(ScanPoint&, double) noexcept {}
+};
+
+// Reads a taken line's lower-state energy, for the temperature's factor.
+class EnergyReader {
+ public:
+  static constexpr bool kReadsEnergy = true;
+  [[gnu::always_inline]] bool energy(const char* record, double& energy) noexcept {
+    return reader_.read(record + record::kEnergyLast, energy);
+  }
+
+ private:
+  FixedPointFieldReader<record::kEnergyLast - record::kEnergyFirst + 1> reader_;
+};
+
+// Multiplies each taken line's intensity by the temperature's factor as it is taken.
+class ScaledLineByLine : public EnergyReader {
+ public:
+  explicit ScaledLineByLine(const TemperatureScaling& scaling) : scaling_(scaling) {}
+  void take(ScanPoint& point, double energy) const noexcept {
+    point.y *= scaling_.factor(point.molecule, energy, point.x);
+  }
+
+ private:
+  const TemperatureScaling& scaling_;
+};
 
 // A request's bounds in the form the loop tests them.
 struct ScanBounds {
@@ -30,12 +66,10 @@ struct ScanBounds {
 // record ends the scan: run.end then says which (and holds the error), and the
 // records after it are not read. run.end is left alone otherwise. text lies
 // among the records of run.records, which the points' `record` indexes.
-template <typename FieldReaders>
-[[gnu::always_inline]] inline ScanPoint* scanRecordsFrom(FieldReaders& readers, const char* text,
-                                                         std::int64_t count,
-                                                         const ScanRequest& request,
-                                                         const ScanBounds& bounds, ScanRun& run,
-                                                         ScanPoint* next) noexcept {
+template <typename FieldReaders, typename LineScaling>
+[[gnu::always_inline]] inline ScanPoint* scanRecordsFrom(
+    FieldReaders& readers, LineScaling& scaling, const char* text, std::int64_t count,
+    const ScanRequest& request, const ScanBounds& bounds, ScanRun& run, ScanPoint* next) noexcept {
   const double lower = bounds.lower;
   const double upper = bounds.upper;
   const double scale = bounds.scale;
@@ -75,16 +109,27 @@ template <typename FieldReaders>
       if (!readValueOrFail(text, request.quantity, general, run)) break;
       value = general;
     }
-    *next++ = {nu, value * scale, molecule, index};
+    ScanPoint point{nu, value * scale, molecule, index};
+    if constexpr (LineScaling::kReadsEnergy) {
+      double energy = 0.0;
+      if (!scaling.energy(text, energy)) [[unlikely]] {
+        double general = 0.0;
+        if (!readValueOrFail(text, ScanQuantity::Energies, general, run)) break;
+        energy = general;
+      }
+      scaling.take(point, energy);
+    }
+    *next++ = point;
   }
   run.lastWavenumber = previous;
   return next;
 }
 
 // Scans count records at text into run, from its start (see scanRecords).
-template <typename FieldReaders>
-[[gnu::always_inline]] inline void scanRecordsWith(FieldReaders& readers, const char* text,
-                                                   std::int64_t count, const ScanRequest& request,
+template <typename FieldReaders, typename LineScaling>
+[[gnu::always_inline]] inline void scanRecordsWith(FieldReaders& readers, LineScaling& scaling,
+                                                   const char* text, std::int64_t count,
+                                                   const ScanRequest& request,
                                                    ScanRun& run) noexcept {
   run.end = RunEnd::Complete;
   run.error = nullptr;
@@ -92,7 +137,7 @@ template <typename FieldReaders>
   run.startOrder();
   ScanPoint* const points = run.points.get();
   const ScanPoint* const next =
-      scanRecordsFrom(readers, text, count, request, ScanBounds(request), run, points);
+      scanRecordsFrom(readers, scaling, text, count, request, ScanBounds(request), run, points);
   run.size = next - points;
 }
 

@@ -101,7 +101,13 @@ void noteDescent(ScanRun& run, std::uint32_t index, double nu) noexcept {
 void scanRecordsPortable(const char* text, std::int64_t count, const ScanRequest& request,
                          ScanRun& run) noexcept {
   PortableFieldReaders readers(request.quantity);
-  scanRecordsWith(readers, text, count, request, run);
+  if (scalesIntensities(request)) {
+    ScaledLineByLine scaling(request.temperature);
+    scanRecordsWith(readers, scaling, text, count, request, run);
+  } else {
+    Unscaled scaling;
+    scanRecordsWith(readers, scaling, text, count, request, run);
+  }
 }
 
 }  // namespace detail

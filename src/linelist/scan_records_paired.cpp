@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "decimal_to_double.h"
+#include "exponentials.h"
 #include "fast_fields.h"
 #include "general_field_readers.h"
 #include "molecule.h"
@@ -30,6 +32,7 @@
 #endif
 // After every other header: only the loop takes the instruction set.
 #include "scan_loop.h"
+#include "temperature_lanes.h"
 
 namespace nelvo::detail {
 
@@ -422,10 +425,21 @@ struct BatchedFields {
   }
 };
 
-template <ScanQuantity kQuantity>
+// Keeps each taken line's energy, in the order of the points, for the factors
+// of a batch's lines worked out four at a time once the batch is scanned.
+class EnergiesKept : public EnergyReader {
+ public:
+  void take(ScanPoint&, double energy) noexcept { energies[count++] = energy; }
+
+  double energies[kBatchRecords + 1];  // a batch and the record read on its own after it
+  std::int64_t count = 0;
+};
+
+template <ScanQuantity kQuantity, bool kScaled>
 void scanInBatches(const char* text, std::int64_t count, const ScanRequest& request,
                    ScanRun& run) noexcept {
   PairedFieldReaders<kQuantity> readers;
+  std::conditional_t<kScaled, EnergiesKept, Unscaled> scaling;
   const ScanBounds bounds(request);
   run.end = RunEnd::Complete;
   run.error = nullptr;
@@ -453,12 +467,17 @@ void scanInBatches(const char* text, std::int64_t count, const ScanRequest& requ
     readers.wavenumbersFrom(wavenumberDigits, known, fields.wavenumbers);
     readers.valuesFrom(valueDigits, known, fields.values, fields.valueKnown);
     fields.next = 0;
-    next = scanRecordsFrom(fields, text, known, request, bounds, run, next);
+    ScanPoint* const batchPoints = next;
+    next = scanRecordsFrom(fields, scaling, text, known, request, bounds, run, next);
     text += known * record::kLength;
     if (known < wanted && run.end == RunEnd::Complete) {
       // A record in another layout: read on its own, which learns the layout.
-      next = scanRecordsFrom(readers, text, 1, request, bounds, run, next);
+      next = scanRecordsFrom(readers, scaling, text, 1, request, bounds, run, next);
       text += record::kLength;
+    }
+    if constexpr (kScaled) {
+      applyTemperatureLanes(request.temperature, batchPoints, scaling.energies, scaling.count);
+      scaling.count = 0;
     }
   }
   run.size = next - points;
@@ -468,10 +487,12 @@ void scanInBatches(const char* text, std::int64_t count, const ScanRequest& requ
 
 void scanRecordsPaired(const char* text, std::int64_t count, const ScanRequest& request,
                        ScanRun& run) noexcept {
-  if (request.quantity == ScanQuantity::Intensities) {
-    scanInBatches<ScanQuantity::Intensities>(text, count, request, run);
+  if (scalesIntensities(request)) {
+    scanInBatches<ScanQuantity::Intensities, true>(text, count, request, run);
+  } else if (request.quantity == ScanQuantity::Intensities) {
+    scanInBatches<ScanQuantity::Intensities, false>(text, count, request, run);
   } else {
-    scanInBatches<ScanQuantity::Energies>(text, count, request, run);
+    scanInBatches<ScanQuantity::Energies, false>(text, count, request, run);
   }
 }
 

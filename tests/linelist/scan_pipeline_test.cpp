@@ -70,7 +70,11 @@ Outcome referenceScan(const std::string& bytes, const ScanRequest& request) {
       const double value = request.quantity == ScanQuantity::Intensities
                                ? readFloat(trimmed(positions(text, 13, 23)))
                                : readFloat(positions(text, 30, 39));
-      sink.addPoint(molecule, nu, value * request.scale);
+      double y = value * request.scale;
+      if (request.quantity == ScanQuantity::Intensities && request.temperature.scales()) {
+        y *= request.temperature.factor(molecule, readFloat(positions(text, 30, 39)), nu);
+      }
+      sink.addPoint(molecule, nu, y);
       ++count;
     }
     outcome.count = count;
@@ -208,6 +212,25 @@ TEST(ScanLinesInBlocks, GivesTheOutcomeOfARecordByRecordScan) {
           {at150, lastWavenumber, ScanQuantity::Intensities, {false, true, true}, 1.0},
           {0, at150, ScanQuantity::Energies, {true, true, true}, 1.0},  // stops after line 150
           {at150, at150 - 1, ScanQuantity::Intensities, {true, true, true}, 1.0},
+          // Intensities at another temperature read each taken line's energy too.
+          {0,
+           1e9,
+           ScanQuantity::Intensities,
+           {true, true, true},
+           1e25,
+           temperatureScaling(1500, {true, true, true})},
+          {at150,
+           lastWavenumber,
+           ScanQuantity::Intensities,
+           {false, true, true},
+           1.0,
+           temperatureScaling(220, {false, true, true})},
+          {0,
+           1e9,
+           ScanQuantity::Energies,
+           {true, true, true},
+           1.0,
+           temperatureScaling(1500, {true, true, true})},
       };
       for (const ScanRequest& request : requests) {
         const Outcome expected = referenceScan(bytes, request);
@@ -303,7 +326,9 @@ std::vector<Line> oddLines(std::mt19937_64& random, int count, double keepShapes
 
 // Both builds of scanRecords (one field at a time, and wavenumber and value
 // together where the processor has 256-bit instructions) give the outcome of
-// the general readers on fields of every shape.
+// the general readers on fields of every shape, also with the intensities
+// scaled to a temperature: the factors of four lines at a time are bit for bit
+// those of one line at a time.
 TEST(ScanRecords, EveryBuildGivesTheOutcomeOfTheGeneralReaders) {
   std::vector<std::pair<const char*, ScanBuild>> builds = {
       {"portable", detail::scanRecordsPortable}};
@@ -315,8 +340,12 @@ TEST(ScanRecords, EveryBuildGivesTheOutcomeOfTheGeneralReaders) {
     const bool runs = round % 3 == 2;
     const std::string bytes =
         testing::records(runs ? oddLines(random, 400, 0.97) : oddLines(random, 40));
-    for (const ScanQuantity quantity : {ScanQuantity::Intensities, ScanQuantity::Energies}) {
-      const ScanRequest request{1005, runs ? 1380.0 : 1030.0, quantity, {true, false, true}, 1e25};
+    for (const double kelvin : {296.0, 1500.0, 20.0}) {
+      const ScanQuantity quantity =
+          kelvin == 20.0 ? ScanQuantity::Energies : ScanQuantity::Intensities;
+      const ScanRequest request{1005,     runs ? 1380.0 : 1030.0,
+                                quantity, {true, false, true},
+                                1e25,     temperatureScaling(kelvin, {true, false, true})};
       const Outcome expected = referenceScan(bytes, request);
       for (const auto& [name, build] : builds) {
         SCOPED_TRACE(std::string(name) + ", round " + std::to_string(round));

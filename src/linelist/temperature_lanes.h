@@ -1,0 +1,84 @@
+#pragma once
+
+// The temperature's factor (TemperatureScaling::factor) for four lines at a
+// time with 256-bit instructions, bit for bit as the one-line build: the same
+// operations in the same order (exponentials.h). Included after every other
+// header by the builds for such processors, so that only these functions take
+// the instruction set.
+namespace nelvo::detail {
+
+[[gnu::always_inline]] inline __m256d taylorTailLanes(__m256d r, int first) noexcept {
+  __m256d sum = _mm256_set1_pd(kInverseFactorials.term[kTaylorDegree]);
+  for (int k = kTaylorDegree - 1; k >= first; --k) {
+    sum = _mm256_add_pd(_mm256_mul_pd(sum, r), _mm256_set1_pd(kInverseFactorials.term[k]));
+  }
+  return sum;
+}
+
+[[gnu::always_inline]] inline __m256d powerOfTwoLanes(__m256d k) noexcept {
+  const __m256d shift = _mm256_set1_pd(kRoundingShift);
+  const __m256i bits =
+      _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(k, shift)), _mm256_castpd_si256(shift));
+  return _mm256_castsi256_pd(
+      _mm256_slli_epi64(_mm256_add_epi64(bits, _mm256_set1_epi64x(1023)), 52));
+}
+
+// exponential() of each lane. The maximum and minimum pick their first
+// operand where it compares above (below), as the one-line build's choices.
+[[gnu::always_inline]] inline __m256d exponentialLanes(__m256d x) noexcept {
+  x = _mm256_max_pd(x, _mm256_set1_pd(kExpLowest));
+  x = _mm256_min_pd(x, _mm256_set1_pd(kExpHighest));
+  const __m256d shift = _mm256_set1_pd(kRoundingShift);
+  const __m256d k =
+      _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(x, _mm256_set1_pd(kLog2E)), shift), shift);
+  const __m256d r = _mm256_sub_pd(_mm256_sub_pd(x, _mm256_mul_pd(k, _mm256_set1_pd(kLn2High))),
+                                  _mm256_mul_pd(k, _mm256_set1_pd(kLn2Low)));
+  const __m256d half = _mm256_floor_pd(_mm256_mul_pd(k, _mm256_set1_pd(0.5)));
+  return _mm256_mul_pd(_mm256_mul_pd(taylorTailLanes(r, 0), powerOfTwoLanes(half)),
+                       powerOfTwoLanes(_mm256_sub_pd(k, half)));
+}
+
+// exponentialMinusOne() of each lane; each way is worked out only when a lane takes it.
+[[gnu::always_inline]] inline __m256d exponentialMinusOneLanes(__m256d x) noexcept {
+  const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), x);
+  const int series =
+      _mm256_movemask_pd(_mm256_cmp_pd(magnitude, _mm256_set1_pd(kExpm1Series), _CMP_LT_OQ));
+  if (series == 0) return _mm256_sub_pd(exponentialLanes(x), _mm256_set1_pd(1.0));
+  const __m256d small = _mm256_mul_pd(x, taylorTailLanes(x, 1));
+  if (series == 0xF) return small;
+  const __m256d large = _mm256_sub_pd(exponentialLanes(x), _mm256_set1_pd(1.0));
+  return _mm256_blendv_pd(large, small,
+                          _mm256_cmp_pd(magnitude, _mm256_set1_pd(kExpm1Series), _CMP_LT_OQ));
+}
+
+// Multiplies the intensity of each of count points by its factor, energies[i]
+// being the lower-state energy of points[i].
+inline void applyTemperatureLanes(const TemperatureScaling& scaling, ScanPoint* points,
+                                  const double* energies, std::int64_t count) noexcept {
+  const __m256d boltzmann = _mm256_set1_pd(scaling.boltzmann);
+  const __m256d atKelvin = _mm256_set1_pd(scaling.emissionAtKelvin);
+  const __m256d atReference = _mm256_set1_pd(scaling.emissionAtReference);
+  const __m256d atZero = _mm256_set1_pd(scaling.emissionAtZero);
+  const double* const ratio = scaling.partitionRatio.data();
+  std::int64_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    ScanPoint* const p = points + i;
+    const __m256d nu = _mm256_setr_pd(p[0].x, p[1].x, p[2].x, p[3].x);
+    const __m256d partition = _mm256_setr_pd(ratio[p[0].molecule], ratio[p[1].molecule],
+                                             ratio[p[2].molecule], ratio[p[3].molecule]);
+    const __m256d population = _mm256_mul_pd(
+        partition, exponentialLanes(_mm256_mul_pd(boltzmann, _mm256_loadu_pd(energies + i))));
+    const __m256d below = exponentialMinusOneLanes(_mm256_mul_pd(atReference, nu));
+    const __m256d above = exponentialMinusOneLanes(_mm256_mul_pd(atKelvin, nu));
+    const __m256d emission = _mm256_blendv_pd(
+        _mm256_div_pd(above, below), atZero, _mm256_cmp_pd(below, _mm256_setzero_pd(), _CMP_EQ_OQ));
+    alignas(32) double factors[4];
+    _mm256_store_pd(factors, _mm256_mul_pd(population, emission));
+    for (int lane = 0; lane < 4; ++lane) p[lane].y *= factors[lane];
+  }
+  for (; i < count; ++i) {
+    points[i].y *= scaling.factor(points[i].molecule, energies[i], points[i].x);
+  }
+}
+
+}  // namespace nelvo::detail

@@ -1,0 +1,131 @@
+#include "linelist/temperature_scaling.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "linelist/exponentials.h"
+
+namespace nelvo {
+namespace {
+
+// Q(296 K) by 4-point Lagrange interpolation over the rows at 260, 280, 300
+// and 320 K, and Q at rows of the table, for H2O, CO2 and O3.
+constexpr long double kQAt296[] = {174.5812264L, 286.093948L, 3483.736752L};
+struct Row {
+  double kelvin;
+  long double q[3];
+};
+constexpr Row kRows[] = {{220, {112.2112L, 201.242L, 2157.688L}},
+                         {1000, {1218.069L, 2838.473L, 53437.5L}},
+                         {1500, {2712.101L, 9291.468L, 192681.7L}}};
+
+// S(T)/S(296 K) written out from the formula, in long double.
+long double expectedFactor(int molecule, const Row& row, long double energy, long double nu) {
+  const long double c2 = 1.4387769L;
+  const long double t = row.kelvin;
+  return kQAt296[molecule - 1] / row.q[molecule - 1] *
+         (std::exp(-c2 * energy / t) / std::exp(-c2 * energy / 296.0L)) *
+         ((1.0L - std::exp(-c2 * nu / t)) / (1.0L - std::exp(-c2 * nu / 296.0L)));
+}
+
+// Lines of each molecule at low and high lower-state energy and wavenumber.
+TEST(TemperatureScaling, ScalesEachLineByTheFormula) {
+  for (const Row& row : kRows) {
+    const TemperatureScaling scaling = temperatureScaling(row.kelvin, {true, true, true});
+    ASSERT_TRUE(scaling.scales());
+    for (int molecule = 1; molecule <= kMoleculeCount; ++molecule) {
+      for (const double energy : {0.0, 25.3, 1500.0, 7500.0}) {
+        for (const double nu : {0.02, 1042.5, 9000.0, 25000.0}) {
+          SCOPED_TRACE(std::to_string(row.kelvin) + " K, molecule " + std::to_string(molecule) +
+                       ", E\" " + std::to_string(energy) + ", nu " + std::to_string(nu));
+          const long double expected = expectedFactor(molecule, row, energy, nu);
+          const double actual = scaling.factor(molecule, energy, nu);
+          EXPECT_NEAR(actual / expected, 1.0L, 2e-12L) << actual << " vs " << double(expected);
+        }
+      }
+    }
+  }
+}
+
+// At nu = 0 the emission ratio is its limit, 296/T, rather than 0/0.
+TEST(TemperatureScaling, TakesTheEmissionLimitAtZeroWavenumber) {
+  const TemperatureScaling scaling = temperatureScaling(1000, {true, false, false});
+  const double expected = static_cast<double>(kQAt296[0] / kRows[1].q[0]) * (296.0 / 1000.0);
+  EXPECT_NEAR(scaling.factor(1, 0.0, 0.0), expected, expected * 1e-12);
+}
+
+TEST(TemperatureScaling, ScalesNothingAt296K) {
+  EXPECT_FALSE(temperatureScaling(296, {true, true, true}).scales());
+  EXPECT_FALSE(TemperatureScaling{}.scales());
+}
+
+// Temperatures outside the partition sums of a ticked molecule are refused,
+// naming the molecule and its limit; unticked molecules do not count.
+TEST(TemperatureScaling, RefusesTemperaturesTheTablesDoNotCover) {
+  struct Refusal {
+    double kelvin;
+    MoleculeSelection molecules;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {0.5,
+       {true, true, true},
+       "0.5 K is below 1 K, the lowest temperature the partition sums of H2O cover"},
+      {0,
+       {false, false, true},
+       "0 K is below 1 K, the lowest temperature the partition sums of O3 cover"},
+      {-300,
+       {false, true, false},
+       "-300 K is below 1 K, the lowest temperature the partition sums of CO2 cover"},
+      {3500.5,
+       {true, true, true},
+       "3500.5 K is above 3500 K, the highest temperature the partition sums of O3 cover"},
+      {5001,
+       {true, false, false},
+       "5001 K is above 5000 K, the highest temperature the partition sums of H2O cover"},
+      {std::numeric_limits<double>::quiet_NaN(),
+       {false, true, false},
+       "NAN K is above 5000 K, the highest temperature the partition sums of CO2 cover"},
+  };
+  for (const Refusal& refusal : refusals) {
+    try {
+      temperatureScaling(refusal.kelvin, refusal.molecules);
+      ADD_FAILURE() << refusal.kelvin << " K was not refused";
+    } catch (const TemperatureError& error) {
+      EXPECT_STREQ(error.what(), refusal.message);
+    }
+  }
+  EXPECT_NO_THROW(temperatureScaling(4000, {true, true, false}));
+  EXPECT_NO_THROW(temperatureScaling(3500, {true, true, true}));
+  EXPECT_NO_THROW(temperatureScaling(1, {true, true, true}));
+}
+
+// The exponentials the factor is made of, against the standard library's, over
+// their whole range: below the normal numbers, near 0 and up to overflow.
+TEST(TemperatureScaling, ExponentialsAgreeWithTheStandardOnes) {
+  for (double x = -760.0; x < 712.0; x += 0.0137) {
+    const double expected = std::exp(x);
+    const double actual = detail::exponential(x);
+    if (std::isinf(expected)) {
+      EXPECT_EQ(actual, expected) << x;
+    } else if (expected < DBL_MIN) {
+      EXPECT_NEAR(actual, expected, DBL_MIN * 1e-13) << x;
+    } else {
+      EXPECT_NEAR(actual / expected, 1.0, 4 * DBL_EPSILON) << x;
+    }
+  }
+  EXPECT_EQ(detail::exponential(-2000.0), 0.0);
+  EXPECT_EQ(detail::exponential(800.0), std::numeric_limits<double>::infinity());
+  for (double x = -3.0; x < 3.0; x += 0.000731) {
+    const double expected = std::expm1(x);
+    EXPECT_NEAR(detail::exponentialMinusOne(x) / expected, 1.0, 8 * DBL_EPSILON) << x;
+  }
+  EXPECT_EQ(detail::exponentialMinusOne(1e-300), 1e-300);
+}
+
+}  // namespace
+}  // namespace nelvo
