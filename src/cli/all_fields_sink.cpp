@@ -42,7 +42,8 @@ void AllFieldsSink::addRun(std::span<const ScanPoint> points, const char* record
   for (const ScanPoint& point : points) {
     const char* const record = recordOf(point, records);
     const LineRecord line = lineOf(point, record);
-    if (output_ != nullptr) output_->commit(writeAllFieldsRow(output_->room(), line, record));
+    if (output_ != nullptr)
+      output_->commit(writeAllFieldsRow(output_->room(), line, record, scaledIntensities_));
   }
 }
 
@@ -54,7 +55,7 @@ bool AllFieldsSink::prepareRun(std::span<const ScanPoint> points, const char* re
     for (const ScanPoint& point : points) {
       const char* const record = recordOf(point, records);
       const LineRecord line = lineOf(point, record);
-      if (output_ != nullptr) out = writeAllFieldsRow(out, line, record);
+      if (output_ != nullptr) out = writeAllFieldsRow(out, line, record, scaledIntensities_);
     }
   } catch (const ConversionError&) {
     return false;  // delivered by addRun, which fails at that line in its turn

@@ -11,7 +11,8 @@ namespace nelvo::cli {
 
 // Takes the lines of a scan of intensities, unscaled, for `--quantity all`:
 // each line's every field as decodeRecord reads it, as a CSV row
-// "wavenumber,molecule,intensity,energy,air_half_width" into output, or, with
+// "wavenumber,molecule,intensity,energy,air_half_width" into output (the
+// intensity being the scan's, at its temperature, when scaledIntensities), or, with
 // no output, only checked (for --count). The scan has read the wavenumber,
 // molecule and intensity, failing at the first that is not a number; a line
 // whose energy or air half-width is not a number fails with ConversionError
@@ -22,7 +23,8 @@ namespace nelvo::cli {
 // that fails is delivered row by row instead, up to that line.
 class AllFieldsSink : public OrderTellingSink {
  public:
-  explicit AllFieldsSink(BufferedOutput* output) : output_(output) {}
+  AllFieldsSink(BufferedOutput* output, bool scaledIntensities)
+      : output_(output), scaledIntensities_(scaledIntensities) {}
 
   // The records are needed: the scan always hands them with the points.
   void addPoint(int molecule, double x, double y) override;
@@ -35,6 +37,7 @@ class AllFieldsSink : public OrderTellingSink {
 
  private:
   BufferedOutput* output_;
+  bool scaledIntensities_;
 };
 
 }  // namespace nelvo::cli

@@ -21,6 +21,7 @@ constexpr const char* kToolFooter =
     "  nelvo range data/sample.reduced\n"
     "  nelvo lines data/sample.reduced --from=1000 --to=1100 --molecules H2O,O3\n"
     "  nelvo lines data/sample.reduced --quantity all\n"
+    "  nelvo lines data/sample.reduced --temperature 1500\n"
     "  nelvo lines data/sample.reduced --count\n"
     "  nelvo convert lines.par lines.reduced\n"
 #ifdef NELVO_WITH_PLOT
@@ -82,6 +83,8 @@ void addSelectionOptions(CommandWords& words, const std::vector<std::string>& qu
   words.value("--molecules", "LIST",
               "comma-separated from H2O,CO2,O3 (default: all three; '' for none)");
   words.value("--quantity", "Q", quantityHelp)->check(CLI::IsMember(quantities));
+  words.value("--temperature", "K",
+              "the temperature in kelvin the intensities are given at (default: 296)");
 }
 
 // "--opt=" becomes "--opt" "" so that an empty value can be given either way.

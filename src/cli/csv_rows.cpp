@@ -38,12 +38,18 @@ char* writeRecordRow(char* out, const ScanPoint& point, const char* record,
   return out;
 }
 
-char* writeAllFieldsRow(char* out, const LineRecord& line, const char* record) noexcept {
+char* writeAllFieldsRow(char* out, const LineRecord& line, const char* record,
+                        bool scaledIntensity) noexcept {
   out = writeFieldNumber(out, record, kWavenumberField, line.wavenumber);
   out = putMolecule(out, line.molecule);
+  if (scaledIntensity) {
+    out = putNumber(out, line.intensity);
+  } else {
+    *out++ = ',';
+    out = writeFieldNumber(out, record, kIntensityField, line.intensity);
+  }
   for (const auto& [field, value] :
-       {std::pair{kIntensityField, line.intensity}, std::pair{kEnergyField, line.energy},
-        std::pair{kAirHalfWidthField, line.airHalfWidth}}) {
+       {std::pair{kEnergyField, line.energy}, std::pair{kAirHalfWidthField, line.airHalfWidth}}) {
     *out++ = ',';
     out = writeFieldNumber(out, record, field, value);
   }

@@ -55,7 +55,9 @@ char* writeRecordRow(char* out, const ScanPoint& point, const char* record,
 inline constexpr std::size_t kAllFieldsRowMaxLength = 4 * kShortestDoubleMaxLength + 16;
 
 // "wavenumber,molecule,intensity,energy,air_half_width\n" of the line decoded
-// from record, its numbers written by writeFieldNumber.
-char* writeAllFieldsRow(char* out, const LineRecord& line, const char* record) noexcept;
+// from record, its numbers written by writeFieldNumber; with scaledIntensity the
+// line's intensity is not the record's, and is written from its value.
+char* writeAllFieldsRow(char* out, const LineRecord& line, const char* record,
+                        bool scaledIntensity) noexcept;
 
 }  // namespace nelvo::cli

@@ -23,7 +23,7 @@ namespace {
 // Where the scan's value stands in a record, when a point's value is that
 // field's number as it stands: rows are then written from the records' text.
 std::optional<RecordField> valueFieldOf(const ScanRequest& request) {
-  if (request.scale != 1.0) return std::nullopt;
+  if (request.scale != 1.0 || scalesIntensities(request)) return std::nullopt;
   switch (request.quantity) {
     case ScanQuantity::Intensities:
       return kIntensityField;
@@ -92,7 +92,7 @@ int runLines(const CommandLine& line) {
 
   if (line.hasFlag("--count")) {
     CountingSink counting;
-    AllFieldsSink checking(nullptr);
+    AllFieldsSink checking(nullptr, scalesIntensities(request));
     PointSink& sink = allFields ? static_cast<PointSink&>(checking) : counting;
     const std::int64_t count = aboutFile(path, [&] { return scanLines(path, request, sink); });
     std::printf("%lld\n", static_cast<long long>(count));
@@ -105,7 +105,7 @@ int runLines(const CommandLine& line) {
   try {
     if (allFields) {
       output.append("wavenumber,molecule,intensity,energy,air_half_width\n");
-      AllFieldsSink sink(&output);
+      AllFieldsSink sink(&output, scalesIntensities(request));
       aboutFile(path, [&] { scanLines(path, request, sink); });
     } else {
       output.append("wavenumber,molecule,value\n");

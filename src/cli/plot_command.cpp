@@ -69,7 +69,8 @@ int runPlot(const CommandLine& line) {
   defineLineListChart(chart);
   LineListPlot plot(chart);
   const PlotQuantity quantity = plotQuantityOf(request.quantity);
-  const ViewState before = refreshViewState({request.ticked, quantity, false, 0});
+  const ViewState before =
+      refreshViewState({request.ticked, quantity, false, 0, request.temperature.kelvin});
   ScanRequest scaled = request;
   scaled.scale = before.leftAxis->kFactor;
   chart.setTickLabelHook([&scaled](const LineChart::TickLabel& tick) {
@@ -82,7 +83,8 @@ int runPlot(const CommandLine& line) {
   const std::int64_t lines =
       aboutFile<std::runtime_error>(path, [&] { return plot.plot(path, scaled); });
   tellLinesOutOfOrder(plot.outOfOrderAfter());
-  plot.applyViewState(refreshViewState({request.ticked, quantity, false, lines}));
+  plot.applyViewState(
+      refreshViewState({request.ticked, quantity, false, lines, request.temperature.kelvin}));
   // The image's name as the file system spells it.
   aboutFile<ChartExportError>(out, [&] {
     try {

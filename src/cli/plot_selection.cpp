@@ -1,6 +1,7 @@
 #include "plot_selection.h"
 
 #include "linelist/number_text.h"
+#include "linelist/temperature_scaling.h"
 #include "order_notice.h"
 #include "tool_errors.h"
 
@@ -47,6 +48,14 @@ ScanRequest selectionFromCommandLine(const CommandLine& line, const std::string&
   }
   if (const std::string* quantity = line.value("--quantity")) {
     request.quantity = parseQuantity(*quantity);
+  }
+  if (const std::string* kelvin = line.value("--temperature")) {
+    const double temperature = readFloat(*kelvin);
+    try {
+      request.temperature = temperatureScaling(temperature, request.ticked);
+    } catch (const TemperatureError& error) {
+      throw UsageError(std::string("--temperature: ") + error.what());
+    }
   }
   const std::string* from = line.value("--from");
   const std::string* to = line.value("--to");

@@ -13,7 +13,9 @@ namespace nelvo::cli {
 // only when a bound is not given), the molecules (all
 // three unless given; an empty list ticks none) and the quantity (intensities
 // unless given; "all" scans as intensities, see wantsAllFields). Bounds are read
-// with the range fields' strict number rules (ConversionError); an error
+// with the range fields' strict number rules (ConversionError), and so is the
+// temperature (296 K unless given; one outside the partition sums of a ticked
+// molecule is a UsageError naming the molecule and its limit); an error
 // reading the file's range is a FileNamedError; an unknown molecule or quantity
 // is a UsageError.
 ScanRequest selectionFromCommandLine(const CommandLine& line, const std::string& path);

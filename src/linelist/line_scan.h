@@ -31,6 +31,11 @@ struct ScanRequest {
   TemperatureScaling temperature{};
 };
 
+// Whether a scan of request multiplies each intensity by its temperature's factor.
+inline bool scalesIntensities(const ScanRequest& request) noexcept {
+  return request.quantity == ScanQuantity::Intensities && request.temperature.scales();
+}
+
 // One line a scan delivers.
 struct ScanPoint {
   double x;      // the wavenumber

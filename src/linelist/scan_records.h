@@ -70,11 +70,6 @@ void scanRecordsPaired(const char* text, std::int64_t count, const ScanRequest& 
                        ScanRun& run) noexcept;
 bool pairedFieldReadersAvailable() noexcept;
 
-// Whether a scan of request multiplies each intensity by its temperature's factor.
-inline bool scalesIntensities(const ScanRequest& request) noexcept {
-  return request.quantity == ScanQuantity::Intensities && request.temperature.scales();
-}
-
 }  // namespace detail
 
 }  // namespace nelvo

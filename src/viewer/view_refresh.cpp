@@ -1,6 +1,13 @@
 #include "viewer/view_refresh.h"
 
+#include "linelist/number_text.h"
+
 namespace nelvo {
+
+std::string intensityCaption(double kelvin) {
+  if (kelvin == kReferenceKelvin) return std::string(kIntensityCaption);
+  return "Intensity (cm/molecule) at " + writeFloat(kelvin) + "K";
+}
 
 ViewState refreshViewState(const RefreshInput& input) {
   ViewState state;
@@ -18,9 +25,9 @@ ViewState refreshViewState(const RefreshInput& input) {
   }
   state.showTitle = state.showPlotButton;
   if (input.quantity == PlotQuantity::Intensities) {
-    state.leftAxis = LeftAxisSetup{true, kIntensityCaption, kIntensityFactor};
+    state.leftAxis = LeftAxisSetup{true, intensityCaption(input.kelvin), kIntensityFactor};
   } else if (input.quantity == PlotQuantity::Energies) {
-    state.leftAxis = LeftAxisSetup{false, kEnergyCaption, kEnergyFactor};
+    state.leftAxis = LeftAxisSetup{false, std::string(kEnergyCaption), kEnergyFactor};
   }
   state.zoomAllowed = input.countProcessed < kZoomLineLimit;
   return state;

@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "linelist/molecule.h"
+#include "linelist/temperature_scaling.h"
 #include "viewer/plot_quantity.h"
 
 namespace nelvo {
@@ -24,18 +26,24 @@ inline constexpr double kEnergyFactor = 1.0;
 inline constexpr std::string_view kIntensityCaption = "Intensity (cm/molecule) at 296K";
 inline constexpr std::string_view kEnergyCaption = "Lower level energy (cm-1)";
 
+// The intensity axis's caption for intensities at kelvin: kIntensityCaption at
+// 296 K, "Intensity (cm/molecule) at 1000K" at 1000 K (the temperature in its
+// shortest form).
+std::string intensityCaption(double kelvin);
+
 // What the refresh reads: the current selections and the viewer state.
 struct RefreshInput {
   MoleculeSelection ticked{};
   PlotQuantity quantity = PlotQuantity::Intensities;
-  bool zoomed = false;              // bZoom
-  std::int64_t countProcessed = 0;  // lines of the last plot command
+  bool zoomed = false;               // bZoom
+  std::int64_t countProcessed = 0;   // lines of the last plot command
+  double kelvin = kReferenceKelvin;  // the temperature intensities are plotted at
 };
 
 // How the left axis is set up, together with KFactor.
 struct LeftAxisSetup {
   bool logarithmic = true;
-  std::string_view caption;
+  std::string caption;
   double kFactor = kIntensityFactor;
 
   friend bool operator==(const LeftAxisSetup&, const LeftAxisSetup&) = default;
@@ -69,7 +77,7 @@ struct ViewState {
 //  - the ticked molecules' bar series (intensities) or point series (energies)
 //    are listed with the molecule's name as legend text; half-widths list none
 //    and set no text;
-//  - intensities: logarithmic axis, kIntensityCaption, KFactor 1e25; energies:
+//  - intensities: logarithmic axis, intensityCaption(kelvin), KFactor 1e25; energies:
 //    linear, kEnergyCaption, 1.0; half-widths: unchanged;
 //  - zooming is allowed below kZoomLineLimit lines.
 ViewState refreshViewState(const RefreshInput& input);

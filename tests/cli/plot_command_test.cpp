@@ -102,6 +102,29 @@ TEST(NelvoPlot, TheWeakestLineChoiceShowsWeakLines) {
   EXPECT_EQ(runTool(dir, "plot " + file + " --lower-edge 1 --out " + fixed).status, 2);
 }
 
+// At 296 K the image of today; at 1000 K another (the sticks and the axis
+// caption); a temperature outside the partition sums of a plotted molecule is refused.
+TEST(NelvoPlot, DrawsTheIntensitiesAtTheTemperatureAsked) {
+  TempDir dir;
+  const std::string file = sample(dir);
+  const auto image = [&](const std::string& options) {
+    const std::string out = dir.path("chart.bmp");
+    const testing::ToolRun run = runTool(dir, "plot " + file + " " + options + " --out " + out);
+    EXPECT_EQ(run.status, 0) << options << run.err;
+    return testing::readFile(out);
+  };
+  const std::string today = image("");
+  EXPECT_EQ(image("--temperature 296"), today);
+  EXPECT_NE(image("--temperature 1000"), today);
+  EXPECT_EQ(image("--temperature 1000 --quantity energies"), image("--quantity energies"));
+  const testing::ToolRun run =
+      runTool(dir, "plot " + file + " --temperature 3600 --out " + dir.path("a.png"));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "nelvo: --temperature: 3600 K is above 3500 K, the highest temperature the partition "
+            "sums of O3 cover\nTry 'nelvo --help'.\n");
+}
+
 TEST(NelvoPlot, ErrorsAndUsage) {
   TempDir dir;
   const std::string file = sample(dir);

@@ -8,8 +8,8 @@ namespace {
 constexpr MoleculeSelection kNone = {false, false, false};
 constexpr MoleculeSelection kWaterAndOzone = {true, false, true};
 
-const LeftAxisSetup kIntensityAxis{true, kIntensityCaption, 1e25};
-const LeftAxisSetup kEnergyAxis{false, kEnergyCaption, 1.0};
+const LeftAxisSetup kIntensityAxis{true, std::string(kIntensityCaption), 1e25};
+const LeftAxisSetup kEnergyAxis{false, std::string(kEnergyCaption), 1.0};
 
 TEST(RefreshViewState, NothingTickedShowsNoPlotButtonTitleOrLegend) {
   for (PlotQuantity quantity :
@@ -50,6 +50,26 @@ TEST(RefreshViewState, QuantityChoosesTheListedSeriesAndTheLeftAxis) {
     EXPECT_EQ(state.dots, c.dots);
     EXPECT_EQ(state.leftAxis, c.leftAxis);
   }
+}
+
+// The intensity axis names the temperature; exactly today's caption at 296 K.
+// The energy axis has no temperature.
+TEST(RefreshViewState, IntensityCaptionNamesTheTemperature) {
+  const std::pair<double, const char*> cases[] = {
+      {296, "Intensity (cm/molecule) at 296K"},
+      {1000, "Intensity (cm/molecule) at 1000K"},
+      {220.5, "Intensity (cm/molecule) at 220.5K"},
+      {1, "Intensity (cm/molecule) at 1K"},
+  };
+  for (const auto& [kelvin, caption] : cases) {
+    EXPECT_EQ(intensityCaption(kelvin), caption);
+    const ViewState state =
+        refreshViewState({kWaterAndOzone, PlotQuantity::Intensities, false, 0, kelvin});
+    EXPECT_EQ(state.leftAxis->caption, caption);
+  }
+  EXPECT_EQ(
+      refreshViewState({kWaterAndOzone, PlotQuantity::Energies, false, 0, 1000}).leftAxis->caption,
+      kEnergyCaption);
 }
 
 TEST(RefreshViewState, UndoZoomButtonFollowsTheZoomFlagAlone) {
