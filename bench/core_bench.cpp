@@ -37,9 +37,12 @@ void BM_PlainReadReduced(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(plainRead(path));
 }
 
-void BM_ScanAllIntensities(benchmark::State& state) {
+// Every line's intensity at 296 K, or at kelvin (each line's energy read and
+// its factor worked out as it is scanned).
+void scanAllIntensities(benchmark::State& state, double kelvin) {
   const std::string path = benchFile("reduced", kScanLines);
   ScanRequest request{0.0, 1e9, ScanQuantity::Intensities, {true, true, true}, 1e25};
+  request.temperature = temperatureScaling(kelvin, request.ticked);
   std::int64_t lines = 0;
   for (auto _ : state) {
     CountingSink sink;
@@ -47,6 +50,15 @@ void BM_ScanAllIntensities(benchmark::State& state) {
     benchmark::DoNotOptimize(sink.checksum);
   }
   state.counters["lines"] = static_cast<double>(lines);
+}
+
+void BM_ScanAllIntensities(benchmark::State& state) {
+  scanAllIntensities(state, kReferenceKelvin);
+}
+
+// Target: <= 1.1x BM_ScanAllIntensities.
+void BM_ScanAllIntensitiesAt1500K(benchmark::State& state) {
+  scanAllIntensities(state, 1500);
 }
 
 void BM_PlainReadFullWidth(benchmark::State& state) {
@@ -95,6 +107,7 @@ void BM_Convert160(benchmark::State& state) {
 
 BENCHMARK(BM_PlainReadReduced)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ScanAllIntensities)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ScanAllIntensitiesAt1500K)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PlainReadFullWidth)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ConvertFullWidth)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PlainRead160)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -1,6 +1,7 @@
 // `nelvo lines` writing CSV, next to a plain block read of the same file:
 //   the tool's CSV of every line of a 10-million-record line list, written to
-//   /dev/null / plain read (target <= 4x).
+//   /dev/null / plain read (target <= 4x);
+//   the same at 1500 K / at 296 K (target <= 1.2x), also with --quantity all.
 // The tool runs as its own process, as a script runs it; starting it costs a
 // few milliseconds of the second or so measured.
 #include <benchmark/benchmark.h>
@@ -42,9 +43,21 @@ void BM_LinesCsvAllFields(benchmark::State& state) {
   for (auto _ : state) runTool("lines '" + path + "' --quantity all");
 }
 
+void BM_LinesCsvAt1500K(benchmark::State& state) {
+  const std::string path = benchFile("reduced", kCsvLines);
+  for (auto _ : state) runTool("lines '" + path + "' --temperature 1500");
+}
+
+void BM_LinesCsvAllFieldsAt1500K(benchmark::State& state) {
+  const std::string path = benchFile("reduced", kCsvLines);
+  for (auto _ : state) runTool("lines '" + path + "' --quantity all --temperature 1500");
+}
+
 BENCHMARK(BM_PlainReadReduced)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_LinesCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 BENCHMARK(BM_LinesCsvAllFields)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+BENCHMARK(BM_LinesCsvAt1500K)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+BENCHMARK(BM_LinesCsvAllFieldsAt1500K)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 
 }  // namespace
 }  // namespace nelvo::bench

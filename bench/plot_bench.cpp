@@ -1,7 +1,8 @@
 // The plot button's whole path on a 10-million-line file (scan, filling the
 // series, one render of the chart at 696 x 441) next to a plain block read of
 // the same file (target <= 2x at 10 million lines, <= 2.5x at 46 million), and
-// the peak memory per plotted line above the empty chart (target <= 17 bytes).
+// the peak memory per plotted line above the empty chart (target <= 17 bytes);
+// and the plot at 1500 K next to the plot at 296 K (target <= 1.1x).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -37,15 +38,17 @@ void BM_PlainRead(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(plainRead(path));
 }
 
-void BM_PlotAllLines(benchmark::State& state) {
+// Every line plotted with its intensity at kelvin.
+void plotAllLines(benchmark::State& state, double kelvin) {
   const std::string path = benchFile("reduced", lineCount());
   LineChart chart;
   chart.resize(696, 441);
   defineLineListChart(chart);
   LineListPlot plot(chart);
   const MoleculeSelection all{true, true, true};
-  plot.applyViewState(refreshViewState({all, PlotQuantity::Intensities, false, 0}));
-  const ScanRequest request{0.0, 1e9, ScanQuantity::Intensities, all, kIntensityFactor};
+  plot.applyViewState(refreshViewState({all, PlotQuantity::Intensities, false, 0, kelvin}));
+  const ScanRequest request{
+      0.0, 1e9, ScanQuantity::Intensities, all, kIntensityFactor, temperatureScaling(kelvin, all)};
   chart.renderImage();  // the empty chart's drawing buffers are no memory per line
   // Taken once: later runs find the chunks the earlier ones released kept for reuse, which
   // count as the chart's.
@@ -66,8 +69,18 @@ void BM_PlotAllLines(benchmark::State& state) {
       (statusBytes("RssAnon") - emptyChartAnonymous) / static_cast<double>(lines);
 }
 
+void BM_PlotAllLines(benchmark::State& state) {
+  plotAllLines(state, kReferenceKelvin);
+}
+
+// The same at 1500 K: target <= 1.1x BM_PlotAllLines.
+void BM_PlotAllLinesAt1500K(benchmark::State& state) {
+  plotAllLines(state, 1500);
+}
+
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PlotAllLines)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PlotAllLinesAt1500K)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 }  // namespace nelvo::bench

@@ -218,7 +218,11 @@ class FixedPointFieldReader {
   }
 
   [[gnu::always_inline]] bool read(const char* fieldEnd, double& value) noexcept {
-    const __m128i bytes = detail::load16(fieldEnd - 16);
+    return readLoaded(detail::load16(fieldEnd - 16), value);
+  }
+
+  // read() of the 16 bytes that end with the field, already loaded.
+  [[gnu::always_inline]] bool readLoaded(__m128i bytes, double& value) noexcept {
     __m128i values;
     if (!detail::matchLayout(layout_, bytes, values) && !learn(bytes, values)) return false;
     // Fewer than 16 digits and a point at most 15 lanes from the end: both operands of
@@ -250,6 +254,31 @@ class FixedPointFieldReader {
 
   detail::FieldLayout layout_;
   double divisor_ = 1.0;
+};
+
+// FixedPointFieldReader for a field whose leading spaces vary from record to
+// record ("    7.5000 ", " 1234.5678 "): it reads them as zeros, so that one
+// layout serves numbers of every size. A field of spaces alone is not read
+// (false); it is no number.
+template <int kFieldLength>
+class RightAlignedFieldReader {
+ public:
+  [[gnu::always_inline]] bool read(const char* fieldEnd, double& value) noexcept {
+    const __m128i bytes = detail::load16(fieldEnd - 16);
+    const __m128i spaces = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+    const unsigned field = static_cast<unsigned>(_mm_movemask_epi8(spaces)) & kField;
+    // The run of spaces from the field's first lane on: the bits a carry from that
+    // lane's bit passes through.
+    const unsigned leading = ((field + kFirstLane) ^ field) & field;
+    if (leading == kField) return false;
+    const __m128i zeros = _mm_and_si128(detail::lanesOf(leading), _mm_set1_epi8('0' - ' '));
+    return reader_.readLoaded(_mm_add_epi8(bytes, zeros), value);
+  }
+
+ private:
+  static constexpr unsigned kField = 0xFFFFu & ~((1u << (16 - kFieldLength)) - 1);
+  static constexpr unsigned kFirstLane = 1u << (16 - kFieldLength);
+  FixedPointFieldReader<kFieldLength> reader_;
 };
 
 // Reads the field of kFieldLength (<= 15) characters that ends just before
@@ -335,6 +364,12 @@ class ScientificFieldReader {
   static constexpr std::size_t kLength = kFieldLength;
   bool read(const char*, double&) noexcept { return false; }
   bool accepts(const char*) noexcept { return false; }
+};
+
+template <int kFieldLength>
+class RightAlignedFieldReader {
+ public:
+  bool read(const char*, double&) noexcept { return false; }
 };
 
 #endif

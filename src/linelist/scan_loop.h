@@ -31,7 +31,7 @@ class EnergyReader {
   }
 
  private:
-  FixedPointFieldReader<record::kEnergyLast - record::kEnergyFirst + 1> reader_;
+  RightAlignedFieldReader<record::kEnergyLast - record::kEnergyFirst + 1> reader_;
 };
 
 // Multiplies each taken line's intensity by the temperature's factor as it is taken.
