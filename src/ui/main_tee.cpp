@@ -27,6 +27,8 @@ namespace {
 constexpr int kClientWidth = 696;
 constexpr int kClientHeight = 511;
 
+}  // namespace
+
 PlotQuantity plotQuantity(const QComboBox* comboBox) {
   return static_cast<PlotQuantity>(comboBox->currentIndex());
 }
@@ -36,8 +38,6 @@ MoleculeSelection tickedMolecules(const std::array<QCheckBox*, kMoleculeCount>& 
   for (int i = 0; i < kMoleculeCount; ++i) ticked[i] = boxes[i]->isChecked();
   return ticked;
 }
-
-}  // namespace
 
 TForm1::TForm1(UserPrompts& prompts, std::optional<std::string> lineListFile, QWidget* parent)
     : QWidget(parent), prompts_(prompts), lineListFile_(std::move(lineListFile)) {
@@ -100,6 +100,8 @@ void TForm1::connectHandlers() {
     connect(choice, &QRadioButton::clicked, this,
             [this] { runGuarded(prompts_, [this] { AxisEdgeClick(); }); });
   }
+  connect(TemperatureEdit, &QLineEdit::editingFinished, this,
+          [this] { runGuarded(prompts_, [this] { TemperatureEditDone(); }); });
   connect(Chart1, &LineChart::zoomed, this,
           [this] { runGuarded(prompts_, [this] { Chart1Zoom(); }); });
   connect(Chart1, &LineChart::scrolled, this,
@@ -128,6 +130,7 @@ void TForm1::SpecifyAllCheckBoxes() {
   BarSeries = plot_->barSeries();
   DotSeries = plot_->dotSeries();
   showIntensityAxisEdgeChoice();
+  showRememberedTemperature();
 }
 
 UserPrompts::FileRequest TForm1::openDialogRequest() const {
@@ -175,8 +178,8 @@ void TForm1::showFileRangeOnEmptyChart() {
 }
 
 void TForm1::ActionList1Update() {
-  const ViewState state =
-      refreshViewState({tickedMolecules(ChkBoxes), plotQuantity(ComboBox1), bZoom, countProcessed});
+  const ViewState state = refreshViewState(
+      {tickedMolecules(ChkBoxes), plotQuantity(ComboBox1), bZoom, countProcessed, temperature});
 
   btPlot->setVisible(state.showPlotButton);
   btUndoZoom->setVisible(state.showUndoZoom);
@@ -203,12 +206,13 @@ void TForm1::ActionPlotSticksExecute() {
   // access withdrawn) ends the command before the series are cleared, so the
   // last plot stays on screen.
   { const RecordFile lineList(gsFname); }
+  // A temperature the ticked molecules' partition sums do not cover ends it too.
+  const ScanRequest request = scanRequest(nu10, nu20, *scanned);
   WvMin = nu10;
   WvMax = nu20;
   Chart1->setVisible(true);
   countProcessed = 0;
   Status->setNotice(QString());
-  const ScanRequest request = scanRequest(nu10, nu20, *scanned);
   plot_->beginPlot();
   Chart1->hideMarker();
   Status->setReadout(QString());
@@ -238,6 +242,7 @@ void TForm1::plotScanEnded() {
   countProcessed = n;
   lastPlotQuantity_ = plot.quantity;
   lastPlotScale_ = plot.request.scale;
+  lastPlotTemperature_ = plot.request.temperature;
   btPlot->setVisible(false);
   btSave->setVisible(true);
   updatePlotNotice(plot.quantity);
@@ -250,6 +255,9 @@ ScanRequest TForm1::scanRequest(double nu10, double nu20, ScanQuantity quantity)
   request.quantity = quantity;
   request.ticked = tickedMolecules(ChkBoxes);
   request.scale = KFactor;
+  if (quantity == ScanQuantity::Intensities) {
+    request.temperature = temperatureScaling(temperature, request.ticked);
+  }
   return request;
 }
 

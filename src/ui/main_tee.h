@@ -17,6 +17,7 @@
 
 #include "chart/line_chart.h"
 #include "linelist/molecule.h"
+#include "linelist/temperature_scaling.h"
 #include "plot/line_list_plot.h"
 #include "plot/plot_scan.h"
 #include "slide_drawer.h"
@@ -26,6 +27,10 @@
 #include "viewer_state.h"
 
 namespace nelvo {
+
+// The quantity chosen in the combo box, and the molecules whose boxes are ticked.
+PlotQuantity plotQuantity(const QComboBox* comboBox);
+MoleculeSelection tickedMolecules(const std::array<QCheckBox*, kMoleculeCount>& boxes);
 
 // The viewer's one window. Building it lays out the controls; FormCreate then
 // opens the line list. Every handler reads the widgets, calls the core or the
@@ -76,6 +81,12 @@ class TForm1 : public QWidget, public ViewerState {
   // A click on either choice of the intensity axis's lower edge: applies it to
   // the chart at once and remembers it.
   void AxisEdgeClick();
+  // The temperature field edited: a temperature the partition sums of the
+  // ticked molecules cover becomes the plot's and is remembered, and a plot of
+  // intensities on screen is made again at it; another is refused with a
+  // message naming the molecule and its limit, and the field shows the
+  // temperature in use again.
+  void TemperatureEditDone();
   // The mouse over the chart: the nearest drawn line is marked and described
   // in the bottom bar, or the cursor's place when no line is near.
   void Chart1MouseMove(QPoint position);
@@ -114,6 +125,9 @@ class TForm1 : public QWidget, public ViewerState {
   QLabel* AxisEdgeLabel = nullptr;
   QRadioButton* AxisEdgeFixed = nullptr;    // 1E-25 cm/molecule, the default
   QRadioButton* AxisEdgeWeakest = nullptr;  // the weakest plotted line
+  QLabel* TemperatureLabel = nullptr;       // "Temperature:"
+  QLineEdit* TemperatureEdit = nullptr;     // kelvin, applied when edited
+  QLabel* TemperatureUnit = nullptr;        // "K"
   StatusPanel* Status = nullptr;
   // Keys, each running the same handler as its button or gesture.
   QAction* ActionUndoZoomKey = nullptr;  // Escape
@@ -145,6 +159,8 @@ class TForm1 : public QWidget, public ViewerState {
   QAction* addKey(const char* name, const QKeySequence& key, const std::function<void()>& handler);
   void showFileRangeOnEmptyChart();
   void showIntensityAxisEdgeChoice();
+  void showRememberedTemperature();
+  void showTemperature();
   // The notices about the plot just made of plotted: lines below the axis,
   // lines that cannot be shown.
   void updatePlotNotice(PlotQuantity plotted);
@@ -188,6 +204,7 @@ class TForm1 : public QWidget, public ViewerState {
   bool terminateRequested_ = false;
   PlotQuantity lastPlotQuantity_ = PlotQuantity::Intensities;  // of the last completed plot
   double lastPlotScale_ = kIntensityFactor;                    // its KFactor
+  TemperatureScaling lastPlotTemperature_;                     // and its temperature
   QString orderNotice_;  // the open list's order notice; empty while none was found
   std::int64_t linesBelowFixedEdge_ = 0;  // lines of the last plot below kFixedAxisEdge
   // The user edited a range field since the program last wrote them or a plot

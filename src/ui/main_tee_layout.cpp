@@ -183,6 +183,21 @@ void TForm1::createDrawer() {
   AxisEdgeFixed->setToolTip(
       QStringLiteral("Weaker lines lie below the axis; the bottom bar counts them"));
   AxisEdgeWeakest->setToolTip(QStringLiteral("Every plotted line is in view"));
+
+  TemperatureLabel = new QLabel(QStringLiteral("Temperature:"), MultiView1);
+  TemperatureLabel->setObjectName(QStringLiteral("TemperatureLabel"));
+  TemperatureLabel->setGeometry(8, 138, 96, 19);
+  TemperatureEdit = new QLineEdit(MultiView1);
+  TemperatureEdit->setObjectName(QStringLiteral("TemperatureEdit"));
+  TemperatureEdit->setAccessibleName(QStringLiteral("Temperature in kelvin"));
+  TemperatureEdit->setToolTip(
+      QStringLiteral("The temperature the intensities are plotted at, in kelvin"));
+  TemperatureEdit->setGeometry(104, 136, 80, 23);
+  TemperatureLabel->setBuddy(TemperatureEdit);
+  TemperatureUnit = new QLabel(QStringLiteral("K"), MultiView1);
+  TemperatureUnit->setObjectName(QStringLiteral("TemperatureUnit"));
+  TemperatureUnit->setAccessibleName(QStringLiteral("kelvin"));
+  TemperatureUnit->setGeometry(190, 138, 20, 19);
 }
 
 }  // namespace nelvo

@@ -12,13 +12,23 @@ namespace nelvo {
 
 namespace {
 
-// The record among candidates whose value, plotted times scale, is the
-// point's; the first when none matches exactly.
+// The record among candidates whose value, plotted times scale (an intensity
+// also at temperature, as the scan scaled it), is the point's; the first when
+// none matches exactly.
 const LineRecord* matchingRecord(const std::vector<LineRecord>& candidates, PlotQuantity quantity,
-                                 double plottedValue, double scale) {
+                                 double plottedValue, double scale,
+                                 const TemperatureScaling& temperature) {
   for (const LineRecord& line : candidates) {
-    const double value = quantity == PlotQuantity::Energies ? line.energy : line.intensity;
-    if (value * scale == plottedValue) return &line;
+    double plotted = 0.0;
+    if (quantity == PlotQuantity::Energies) {
+      plotted = line.energy * scale;
+    } else {
+      plotted = line.intensity * scale;
+      if (temperature.scales()) {
+        plotted *= temperature.factor(line.molecule, line.energy, line.wavenumber);
+      }
+    }
+    if (plotted == plottedValue) return &line;
   }
   return candidates.empty() ? nullptr : &candidates.front();
 }
@@ -36,9 +46,12 @@ QString TForm1::lineReadout(const ChartPointHit& hit) const {
   try {
     const std::vector<LineRecord> candidates =
         findLineRecords(gsFname, hit.x, moleculeOfSeries(hit.series));
+    const TemperatureScaling& temperature = lastPlotQuantity_ == PlotQuantity::Intensities
+                                                ? lastPlotTemperature_
+                                                : TemperatureScaling{};
     if (const LineRecord* line =
-            matchingRecord(candidates, lastPlotQuantity_, hit.y, lastPlotScale_)) {
-      return fromBytes(lineDescription(*line));
+            matchingRecord(candidates, lastPlotQuantity_, hit.y, lastPlotScale_, temperature)) {
+      return fromBytes(lineDescription(*line, temperature));
     }
   } catch (const std::exception&) {
     // A file that changed or vanished since the plot: no box while the mouse moves.

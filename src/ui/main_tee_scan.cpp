@@ -51,9 +51,9 @@ std::unique_ptr<PlotScan, TForm1::DeleteLater> TForm1::takeEndedScan() {
 
 void TForm1::followScanningState() {
   const bool scanning = isScanning();
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{Edit1, Edit2, H2O, CO2, O3, AxisEdgeFixed, AxisEdgeWeakest,
-                                       ComboBox1, btPlot, btSave, btOpen, btUndoZoom, Chart1}) {
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           Edit1, Edit2, H2O, CO2, O3, AxisEdgeFixed, AxisEdgeWeakest, TemperatureEdit, ComboBox1,
+           btPlot, btSave, btOpen, btUndoZoom, Chart1}) {
     control->setEnabled(!scanning);
   }
   for (QAction* key : {ActionSaveKey, ActionScrollLeftKey, ActionScrollRightKey, ActionZoomInKey,

@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include "linelist/line_list.h"
+#include "linelist/number_text.h"
+#include "linelist/temperature_scaling.h"
 #include "main_tee.h"
 #include "plot/qt_text.h"
 #include "viewer/status_text.h"
@@ -43,6 +45,34 @@ void TForm1::showIntensityAxisEdgeChoice() {
   lowerEdge = ViewerSettings::intensityAxisEdge();
   (lowerEdge == IntensityAxisEdge::Weakest ? AxisEdgeWeakest : AxisEdgeFixed)->setChecked(true);
   plot_->setIntensityAxisEdge(lowerEdge);
+}
+
+void TForm1::showRememberedTemperature() {
+  temperature = ViewerSettings::temperature();
+  showTemperature();
+}
+
+void TForm1::showTemperature() {
+  TemperatureEdit->setText(fromStd(writeFloat(temperature)));
+}
+
+void TForm1::TemperatureEditDone() {
+  if (TemperatureEdit->text() == fromStd(writeFloat(temperature))) return;
+  double kelvin = 0.0;
+  try {
+    kelvin = readFloat(TemperatureEdit->text().toStdString());
+    temperatureScaling(kelvin, tickedMolecules(ChkBoxes));
+  } catch (...) {
+    showTemperature();
+    throw;
+  }
+  temperature = kelvin;
+  ViewerSettings::setTemperature(kelvin);
+  ActionList1Update();
+  if (countProcessed > 0 && lastPlotQuantity_ == PlotQuantity::Intensities &&
+      plotQuantity(ComboBox1) == PlotQuantity::Intensities) {
+    ActionPlotSticksExecute();
+  }
 }
 
 void TForm1::AxisEdgeClick() {

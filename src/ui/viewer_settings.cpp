@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "linelist/temperature_scaling.h"
 #include "plot/qt_text.h"
 
 namespace nelvo {
@@ -17,6 +18,7 @@ namespace nelvo {
 namespace {
 
 const QString kAxisEdgeKey = QStringLiteral("intensityAxis/lowerEdge");
+const QString kTemperatureKey = QStringLiteral("intensities/temperature");
 
 // Where QSettings keeps organisation "NELVO", application "nelvo-viewer".
 QString settingsPath() {
@@ -57,6 +59,20 @@ IntensityAxisEdge ViewerSettings::intensityAxisEdge() {
 void ViewerSettings::setIntensityAxisEdge(IntensityAxisEdge edge) {
   if (const std::unique_ptr<QSettings> stored = settings()) {
     stored->setValue(kAxisEdgeKey, fromStd(intensityAxisEdgeText(edge)));
+  }
+}
+
+double ViewerSettings::temperature() {
+  const std::unique_ptr<QSettings> stored = settings();
+  if (!stored) return kReferenceKelvin;
+  bool number = false;
+  const double kelvin = stored->value(kTemperatureKey).toDouble(&number);
+  return number && kelvin > 0.0 ? kelvin : kReferenceKelvin;
+}
+
+void ViewerSettings::setTemperature(double kelvin) {
+  if (const std::unique_ptr<QSettings> stored = settings()) {
+    stored->setValue(kTemperatureKey, kelvin);
   }
 }
 

@@ -14,6 +14,9 @@ class ViewerSettings {
  public:
   static IntensityAxisEdge intensityAxisEdge();
   static void setIntensityAxisEdge(IntensityAxisEdge edge);
+  // The temperature intensities are plotted at, in kelvin (default 296).
+  static double temperature();
+  static void setTemperature(double kelvin);
 };
 
 }  // namespace nelvo

@@ -40,6 +40,9 @@ struct ViewerState {
   // settings; the radio buttons AxisEdgeFixed/AxisEdgeWeakest show it, the
   // chart's axis and the "lines lie below" notice follow it.
   IntensityAxisEdge lowerEdge = IntensityAxisEdge::Fixed;
+  // Kelvin of the next plot of intensities and of the intensity axis's caption:
+  // the drawer's temperature field, remembered between runs.
+  double temperature = kReferenceKelvin;
 };
 
 }  // namespace nelvo

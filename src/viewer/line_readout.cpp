@@ -24,10 +24,19 @@ std::string roughly(double value, int digits) {
 
 }  // namespace
 
-std::string lineDescription(const LineRecord& line) {
-  return moleculeLabel(line.molecule) + " " + writeFloat(line.wavenumber) + " cm-1, S " +
-         writeFloat(line.intensity) + " cm/molecule, E\" " + writeFloat(line.energy) +
-         " cm-1, air HW " + writeFloat(line.airHalfWidth) + " cm-1/atm";
+std::string lineDescription(const LineRecord& line, const TemperatureScaling& temperature) {
+  std::string intensity = "S " + writeFloat(line.intensity);
+  if (temperature.scales()) {
+    const double scaled =
+        line.molecule >= 1 && line.molecule <= kMoleculeCount
+            ? line.intensity * temperature.factor(line.molecule, line.energy, line.wavenumber)
+            : line.intensity;
+    intensity = "S(" + writeFloat(temperature.kelvin) + "K) " + roughly(scaled, 4) + ", S(" +
+                writeFloat(kReferenceKelvin) + "K) " + writeFloat(line.intensity);
+  }
+  return moleculeLabel(line.molecule) + " " + writeFloat(line.wavenumber) + " cm-1, " + intensity +
+         " cm/molecule, E\" " + writeFloat(line.energy) + " cm-1, air HW " +
+         writeFloat(line.airHalfWidth) + " cm-1/atm";
 }
 
 std::string cursorDescription(double wavenumber, double value, PlotQuantity quantity) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "linelist/line_record.h"
+#include "linelist/temperature_scaling.h"
 #include "viewer/plot_quantity.h"
 
 namespace nelvo {
@@ -20,8 +21,10 @@ inline constexpr std::array<std::string_view, 3> kReadoutUnits = {"cm-1", "cm/mo
 // The description of one line, every number in the line lists' own form:
 // "H2O 1595.123456 cm-1, S 1.234E-20 cm/molecule, E\" 123.4567 cm-1, air HW 0.07 cm-1/atm"
 // (S the intensity at 296 K, E" the lower-state energy, HW the half-width).
-// A molecule outside 1..kMoleculeCount is shown by its number.
-std::string lineDescription(const LineRecord& line);
+// A molecule outside 1..kMoleculeCount is shown by its number. With intensities
+// scaled to another temperature, S is given at it (4 significant digits) and at
+// 296 K: "S(1000K) 3.216E-22, S(296K) 1.571E-21 cm/molecule".
+std::string lineDescription(const LineRecord& line, const TemperatureScaling& temperature = {});
 
 // The cursor's place away from lines: its wavenumber and the left axis's value
 // there, the value in cm/molecule for intensities and cm-1 for energies:
