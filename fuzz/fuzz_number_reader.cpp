@@ -20,6 +20,7 @@
 
 #include "fuzz_check.h"
 #include "linelist/errors.h"
+#include "linelist/escaped_text.h"
 #include "linelist/number_text.h"
 
 namespace {
@@ -78,17 +79,15 @@ bool referenceGrammar(std::string_view text, std::string& plain) {
   return true;
 }
 
-// A conversion error's text: the offending text quoted, NUL bytes written "\0".
+// A conversion error's text: the offending text quoted as escapedText writes
+// it, which must leave no control byte (below 0x20, 0x7F) in the message.
 std::string conversionMessage(std::string_view text, const char* tail) {
-  std::string message = "'";
-  for (const char c : text) {
-    if (c == '\0') {
-      message += "\\0";
-    } else {
-      message += c;
-    }
+  const std::string quoted = nelvo::quotedText(text);
+  for (const char c : quoted) {
+    const auto byte = static_cast<unsigned char>(c);
+    require(byte >= 0x20 && byte != 0x7f, "a control byte is quoted raw");
   }
-  return message + "' " + tail;
+  return quoted + " " + tail;
 }
 
 bool sameDouble(double a, double b) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "linelist/errors.h"
+#include "linelist/escaped_text.h"
 
 namespace nelvo::cli {
 
@@ -25,11 +26,13 @@ std::string toolSystemErrorText(int errnoValue);
 // An error about one file: "FILE: TEXT", FILE as given on the command line and
 // TEXT the tool's message ("lines.reduced: The specified file was not found").
 // A text that starts with the file's name in quotes ("'fifo' is not a regular
-// file") names it already and stays as it is.
+// file") names it already and stays as it is. FILE is written as escapedText
+// writes it, as the core's texts write it.
 class FileNamedError : public std::runtime_error {
  public:
   FileNamedError(const std::string& path, const std::string& text)
-      : std::runtime_error(text.starts_with("'" + path + "'") ? text : path + ": " + text) {}
+      : std::runtime_error(text.starts_with(quotedText(path)) ? text
+                                                              : escapedText(path) + ": " + text) {}
 };
 
 // Standard output could not be written: "standard output: No space left on device".

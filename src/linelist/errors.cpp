@@ -2,44 +2,25 @@
 
 #include <cerrno>
 
+#include "escaped_text.h"
+
 namespace nelvo {
 
-namespace {
-
-// The text as it stands, except that a NUL byte, which would end the message
-// where it is shown, is written "\0".
-std::string escaped(std::string_view text) {
-  std::string result;
-  for (const char c : text) {
-    if (c == '\0') {
-      result += "\\0";
-    } else {
-      result += c;
-    }
-  }
-  return result;
-}
-
-std::string quoted(std::string_view text) {
-  return "'" + escaped(text) + "'";
-}
-
-}  // namespace
-
 ConversionError ConversionError::notAFloat(std::string_view text) {
-  return ConversionError(quoted(text) + " is not a valid floating point value");
+  return ConversionError(quotedText(text) + " is not a valid floating point value");
 }
 
 ConversionError ConversionError::notAnInteger(std::string_view text) {
-  return ConversionError(quoted(text) + " is not a valid integer value");
+  return ConversionError(quotedText(text) + " is not a valid integer value");
 }
 
 ConversionError ConversionError::notALineList(std::string_view name, std::string_view firstLine) {
   constexpr std::size_t kQuotedLength = 80;
-  std::string line = escaped(firstLine.substr(0, kQuotedLength));
+  std::string line = escapedText(firstLine.substr(0, kQuotedLength));
   if (firstLine.size() > kQuotedLength) line += "...";
-  return ConversionError(
-      quoted(name) + " is neither a full-width nor a 160-column line list (line 1: " + line + ")");
+  return ConversionError(quotedText(name) +
+                         " is neither a full-width nor a 160-column line list (line 1: " + line +
+                         ")");
 }
 
 FileError FileError::fromErrno(int errnoValue) {
@@ -55,11 +36,11 @@ FileError FileError::seekBeforeStart() {
 }
 
 FileError FileError::notRegularFile(std::string_view path) {
-  return FileError(kNotRegularFile, quoted(path) + " is not a regular file");
+  return FileError(kNotRegularFile, quotedText(path) + " is not a regular file");
 }
 
 FileError FileError::sameFile(std::string_view target) {
-  return FileError(kSameFile, quoted(target) + " is the source file itself");
+  return FileError(kSameFile, quotedText(target) + " is the source file itself");
 }
 
 std::string systemErrorMessage(int errnoValue) {

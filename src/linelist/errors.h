@@ -20,15 +20,17 @@ class ConversionError : public Error {
   using Error::Error;
   const char* kind() const noexcept override { return "ConversionError"; }
 
-  // "'TEXT' is not a valid floating point value", TEXT unaltered but for NUL
-  // bytes, written "\0" so that the message stays whole wherever it is shown.
+  // "'TEXT' is not a valid floating point value", TEXT written as
+  // escapedText writes it (NUL as "\0", ESC as "\x1b", ...), so that the
+  // message stays whole and inert wherever it is shown.
   static ConversionError notAFloat(std::string_view text);
   // "'TEXT' is not a valid integer value", TEXT as above.
   static ConversionError notAnInteger(std::string_view text);
   // "'NAME' is neither a full-width nor a 160-column line list (line 1: LINE)":
   // a converter source none of whose lines converts. LINE is the first line
   // without its line end, cut to its first 80 bytes followed by "..." when
-  // longer; NUL bytes in NAME and LINE are written "\0".
+  // longer; NAME and LINE written as escapedText writes them, so that a binary
+  // file shows no raw byte ("\x1f\x8b\x08...").
   static ConversionError notALineList(std::string_view name, std::string_view firstLine);
 };
 
@@ -53,7 +55,8 @@ class FileError : public Error {
   // "I/O error 131": a record before the first one was asked for.
   static FileError seekBeforeStart();
   // "'PATH' is not a regular file": a FIFO, device or socket where a file is
-  // read or written. PATH is the name as the caller gave it, NULs as "\0".
+  // read or written. PATH is the name as the caller gave it, escaped
+  // (escapedText).
   static FileError notRegularFile(std::string_view path);
   // "'TARGET' is the source file itself": an output that is the same file
   // (same device and inode) as the input it would be made from.

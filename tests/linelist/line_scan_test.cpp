@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                     request(40, 60), "'        1O.5' is not a valid floating point value", 0},
         // The wavenumber field is read untrimmed: a tab is not a space.
         ScanFailure{"TabInWavenumber", kGoodLine + withField(testing::record({}), 1, "\t"),
-                    request(0, 1e9), "'\t1000.000000' is not a valid floating point value", 1},
+                    request(0, 1e9), "'\\x091000.000000' is not a valid floating point value", 1},
         ScanFailure{"DExponentInATakenLine", kGoodLine + records({{.intensity = "0.1234D-19"}}),
                     request(0, 1e9), "'0.1234D-19' is not a valid floating point value", 1},
         ScanFailure{"BadMoleculeInAnUntickedLine",
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Energies are read untrimmed: a tab in the field fails.
         ScanFailure{"TabInEnergy", kGoodLine + withField(testing::record({}), 30, "\t"),
                     request(0, 1e9, {true, true, true}, ScanQuantity::Energies),
-                    "'\t234.5678 ' is not a valid floating point value", 1}),
+                    "'\\x09234.5678 ' is not a valid floating point value", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScanLines, MissingFileIsAFileError) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "linelist/errors.h"
+#include "linelist/escaped_text.h"
 
 namespace nelvo {
 namespace {
@@ -263,7 +264,7 @@ TEST(ReadInteger, AcceptsSignedDecimalDigitsInThe32BitRange) {
         readInteger(c.text);
         ADD_FAILURE() << "no error";
       } catch (const ConversionError& error) {
-        EXPECT_EQ(std::string(error.what()), "'" + c.text + "' is not a valid integer value");
+        EXPECT_EQ(std::string(error.what()), quotedText(c.text) + " is not a valid integer value");
       }
     }
   }
