@@ -23,6 +23,10 @@
 // source detected as 160-column must count every line once, skip exactly the
 // lines shorter than 55 characters and write only records that read back, in
 // order. No temporary file may be left behind.
+//
+// A source that starts like a gzip, bzip2, xz or zstd stream is read as the
+// text CompressedSource gives; one that cannot be decoded to its end must fail
+// with the same damaged-data error, leaving the earlier output as it was.
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +44,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "linelist/compressed_source.h"
 #include "linelist/converter.h"
 #include "linelist/errors.h"
 #include "linelist/number_text.h"
@@ -55,6 +60,31 @@ constexpr std::size_t kHeaderSize = 1;
 constexpr std::size_t kReadSizes = 17;  // 1..16 bytes and the default
 constexpr std::uint8_t kDetectBit = 0x80;
 constexpr char kEndOfInput = 26;  // Ctrl-Z
+
+// The text a source stands for, decompressed when it is compressed; the error
+// decoding it, if any.
+struct SourceText {
+  std::string text;
+  std::string damage;
+};
+
+SourceText sourceTextOf(const std::string& path) {
+  SourceText result;
+  try {
+    nelvo::CompressedSource source(path);
+    char block[4096];
+    for (std::int64_t offset = 0;;) {
+      const std::size_t got = source.readAt(offset, block, sizeof block);
+      if (got == 0) break;
+      result.text.append(block, got);
+      offset += static_cast<std::int64_t>(got);
+    }
+  } catch (const nelvo::FileError& error) {
+    require(error.code() == nelvo::FileError::kDamagedCompressed, "a memory file failed to read");
+    result.damage = error.what();
+  }
+  return result;
+}
 
 std::size_t readSizeOf(std::uint8_t header) {
   const std::size_t pick = (header & ~kDetectBit) % kReadSizes;
@@ -240,7 +270,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                size - kHeaderSize);
   source.assign(data + kHeaderSize, input.size());
 
-  const ReferenceLines reference = referenceLines(input);
+  const SourceText text = sourceTextOf(source.path());
+  if (!text.damage.empty()) {
+    const std::string earlierOutput = contentOf(target);
+    try {
+      nelvo::convertLineList(source.path(), target.string(), nelvo::SourceForm::Detect, readBytes);
+      require(false, "a damaged compressed source converted");
+    } catch (const nelvo::FileError& error) {
+      require(error.what() == text.damage, "a damaged compressed source failed otherwise");
+    }
+    require(contentOf(target) == earlierOutput, "a failed conversion changed the earlier output");
+    return 0;
+  }
+  const ReferenceLines reference = referenceLines(text.text);
   const std::vector<std::string>& lines = reference.lines;
   const nelvo::SourceForm form = detect && !lines.empty() ? nelvo::detectSourceForm(lines.front())
                                                           : nelvo::SourceForm::FullWidth;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "compressed_source.h"
 #include "errors.h"
 #include "output_file.h"
 #include "record_check.h"
@@ -217,7 +218,7 @@ static_assert(kColumns160MinLength <= kFullWidthMinLength);
 // once, or twice when it turns out not to be in wavenumber order.
 class SourceReader {
  public:
-  SourceReader(const RecordFile& file, std::size_t readBytes)
+  SourceReader(CompressedSource& file, std::size_t readBytes)
       : file_(file),
         readBytes_(std::max<std::size_t>(readBytes, 1)),
         block_(std::make_unique_for_overwrite<char[]>(readBytes_)) {}
@@ -232,7 +233,7 @@ class SourceReader {
   void rewind() noexcept { offset_ = 0; }
 
  private:
-  const RecordFile& file_;
+  CompressedSource& file_;
   std::size_t readBytes_;
   std::unique_ptr<char[]> block_;
   std::int64_t offset_ = 0;
@@ -338,7 +339,7 @@ std::string folderOf(const std::string& path) {
 
 ConversionCount convertLineList(const std::string& source, const std::string& target,
                                 SourceForm form, std::size_t readBytes, std::size_t sortMemory) {
-  const RecordFile in(source);
+  CompressedSource in(source);
   struct stat existing {};
   if (::stat(target.c_str(), &existing) == 0 &&
       FileIdentity{existing.st_dev, existing.st_ino} == in.identity()) {

@@ -15,6 +15,9 @@ inline constexpr std::size_t kConversionReadBytes = std::size_t{1} << 20;
 // Converts the line list at source, in the given form (by default the one its
 // first line shows, see detectSourceForm), into the reduced line list at target.
 //
+// A source compressed with gzip, bzip2, xz or zstd is read as the text it
+// holds (see CompressedSource), streamed, whatever its name.
+//
 // Source lines: a line ends at LF or CR LF, and a CR not followed by LF is
 // dropped, joining the line it would end to the next (counted as joinedLines);
 // a source with no LF at all has its lines ended by a lone CR instead. Byte 26
@@ -40,7 +43,8 @@ inline constexpr std::size_t kConversionReadBytes = std::size_t{1} << 20;
 //    belongs to another molecule;
 //  - ConversionError noLineFoundMessage(count) when no line converts otherwise
 //    (an empty source, or lines of other molecules only);
-//  - FileError for a failed read or write.
+//  - FileError for a failed read or write, FileError::damagedCompressed for a
+//    compressed source that cannot be decoded to its end.
 // The output goes through an OutputFile (see output_file.h). Every file is
 // closed on every path. Streams in blocks: no allocation per line.
 //

@@ -43,6 +43,12 @@ FileError FileError::sameFile(std::string_view target) {
   return FileError(kSameFile, quotedText(target) + " is the source file itself");
 }
 
+FileError FileError::damagedCompressed(std::string_view path, std::string_view format,
+                                       std::string_view reason) {
+  return FileError(kDamagedCompressed, quotedText(path) + " is a damaged " + std::string(format) +
+                                           " file (" + escapedText(reason) + ")");
+}
+
 std::string systemErrorMessage(int errnoValue) {
   switch (errnoValue) {
     case ENOENT:

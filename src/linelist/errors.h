@@ -21,8 +21,8 @@ class ConversionError : public Error {
   const char* kind() const noexcept override { return "ConversionError"; }
 
   // "'TEXT' is not a valid floating point value", TEXT written as
-  // escapedText writes it (NUL as "\0", ESC as "\x1b", ...), so that the
-  // message stays whole and inert wherever it is shown.
+  // escapedText writes it (NUL as "\0", ESC as "\x1b", ...), so that the message
+  // stays whole and inert wherever it is shown.
   static ConversionError notAFloat(std::string_view text);
   // "'TEXT' is not a valid integer value", TEXT as above.
   static ConversionError notAnInteger(std::string_view text);
@@ -42,8 +42,9 @@ class FileError : public Error {
   static constexpr int kReadBeyondEnd = 100;    // a read past the last whole record
   static constexpr int kSeekBeforeStart = 131;  // positioning before the first record
   // Codes of the program's own refusals, above every errno value.
-  static constexpr int kNotRegularFile = 1001;  // a FIFO, a device, a socket, ...
-  static constexpr int kSameFile = 1002;        // a conversion onto its own source
+  static constexpr int kNotRegularFile = 1001;     // a FIFO, a device, a socket, ...
+  static constexpr int kSameFile = 1002;           // a conversion onto its own source
+  static constexpr int kDamagedCompressed = 1003;  // compressed data that cannot be decoded
 
   const char* kind() const noexcept override { return "FileError"; }
   int code() const noexcept { return code_; }
@@ -55,12 +56,16 @@ class FileError : public Error {
   // "I/O error 131": a record before the first one was asked for.
   static FileError seekBeforeStart();
   // "'PATH' is not a regular file": a FIFO, device or socket where a file is
-  // read or written. PATH is the name as the caller gave it, escaped
-  // (escapedText).
+  // read or written. PATH is the name as the caller gave it, escaped (escapedText).
   static FileError notRegularFile(std::string_view path);
   // "'TARGET' is the source file itself": an output that is the same file
   // (same device and inode) as the input it would be made from.
   static FileError sameFile(std::string_view target);
+  // "'PATH' is a damaged FORMAT file (REASON)": compressed data (FORMAT "gzip",
+  // "bzip2", "xz" or "zstd") that its decoder refuses, cut short or followed by
+  // bytes that start no further stream. PATH escaped (escapedText).
+  static FileError damagedCompressed(std::string_view path, std::string_view format,
+                                     std::string_view reason);
 
  private:
   FileError(int code, const std::string& message) : Error(message), code_(code) {}
