@@ -38,6 +38,13 @@ ScanQuantity parseQuantity(const std::string& name) {
   throw UsageError("unknown quantity '" + name + "' (use intensities or energies)");
 }
 
+// The number an option's value gives, read as a line list's numbers are read.
+double wavenumberOption(const char* option, const std::string& value) {
+  double number = 0;
+  if (!tryReadFloat(value, number)) throw OptionValueError(option, value, "is not a number");
+  return number;
+}
+
 }  // namespace
 
 ScanRequest selectionFromCommandLine(const CommandLine& line, const std::string& path) {
@@ -59,8 +66,8 @@ ScanRequest selectionFromCommandLine(const CommandLine& line, const std::string&
   }
   const std::string* from = line.value("--from");
   const std::string* to = line.value("--to");
-  if (from) request.lower = readFloat(*from);
-  if (to) request.upper = readFloat(*to);
+  if (from) request.lower = wavenumberOption("--from", *from);
+  if (to) request.upper = wavenumberOption("--to", *to);
   if (!from || !to) {
     LineListRange range;
     aboutFile(path, [&] { readRange(path, range); });

@@ -35,6 +35,15 @@ class FileNamedError : public std::runtime_error {
                                                               : escapedText(path) + ": " + text) {}
 };
 
+// An option's value that does not fit it: "--from: 'abc' is not a number",
+// VALUE escaped (escapedText). Fails the command with status 1, like the core's
+// errors.
+class OptionValueError : public std::runtime_error {
+ public:
+  OptionValueError(const std::string& option, const std::string& value, const std::string& reason)
+      : std::runtime_error(option + ": " + quotedText(value) + " " + reason) {}
+};
+
 // Standard output could not be written: "standard output: No space left on device".
 class OutputError : public std::runtime_error {
  public:

@@ -58,10 +58,14 @@ TEST(NelvoTool, ErrorsNameTheFileAndKeepRowsPrinted) {
   EXPECT_EQ(run.out, "wavenumber,molecule,value\n1,H2O,1.234e-20\n");
   EXPECT_EQ(run.err, "nelvo: " + file + ": '1.5D-20' is not a valid floating point value\n");
 
-  // A bad option value concerns no file.
-  run = runTool(dir, "lines " + file + " --from 1,5");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "nelvo: '1,5' is not a valid floating point value\n");
+  // A bad option value concerns no file: the message names the option.
+  for (const auto& [arguments, error] : {std::pair{" --from 1,5", "--from: '1,5' is not a number"},
+                                         {" --from 1 --to abc", "--to: 'abc' is not a number"},
+                                         {" '--to=\x1b[2J'", "--to: '\\x1b[2J' is not a number"}}) {
+    run = runTool(dir, "lines " + file + arguments);
+    EXPECT_EQ(run.status, 1) << arguments;
+    EXPECT_EQ(run.err, "nelvo: " + std::string(error) + "\n");
+  }
 
   const std::string missing = dir.path("missing.reduced");
   for (const std::string& arguments :

@@ -130,7 +130,7 @@ TEST(NelvoPlot, ErrorsAndUsage) {
   const std::string file = sample(dir);
   testing::ToolRun run = runTool(dir, "plot " + file + " --from x --out " + dir.path("a.png"));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "nelvo: 'x' is not a valid floating point value\n");
+  EXPECT_EQ(run.err, "nelvo: --from: 'x' is not a number\n");
   run = runTool(dir, "plot " + file + " --out " + dir.path("a.xyz"));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "nelvo: " + dir.path("a.xyz") +
