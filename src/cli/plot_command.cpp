@@ -16,6 +16,7 @@
 #include "plot_selection.h"
 #include "tool_errors.h"
 #include "viewer/intensity_axis_edge.h"
+#include "viewer/status_text.h"
 
 namespace nelvo::cli {
 
@@ -78,8 +79,9 @@ int runPlot(const CommandLine& line) {
   });
   plot.applyViewState(before);
   const std::string* edge = line.value("--lower-edge");
-  plot.setIntensityAxisEdge(
-      (edge ? readIntensityAxisEdge(*edge) : std::nullopt).value_or(IntensityAxisEdge::Fixed));
+  const IntensityAxisEdge lowerEdge =
+      (edge ? readIntensityAxisEdge(*edge) : std::nullopt).value_or(IntensityAxisEdge::Fixed);
+  plot.setIntensityAxisEdge(lowerEdge);
   const std::int64_t lines =
       aboutFile<std::runtime_error>(path, [&] { return plot.plot(path, scaled); });
   tellLinesOutOfOrder(plot.outOfOrderAfter());
@@ -93,6 +95,15 @@ int runPlot(const CommandLine& line) {
       throw std::bad_alloc();  // "FILE: out of memory"
     }
   });
+  // What the window's bottom bar says about the plot, so the title's count is not taken alone.
+  const std::int64_t below =
+      request.quantity == ScanQuantity::Intensities && lowerEdge == IntensityAxisEdge::Fixed
+          ? plot.linesBelowFixedEdge()
+          : 0;
+  for (const std::string& notice : {undrawableLinesText(chart.undrawablePointCount(), lines),
+                                    linesBelowAxisText(below, lines, kFixedAxisEdge)}) {
+    if (!notice.empty()) std::fprintf(stderr, "nelvo: %s\n", notice.c_str());
+  }
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "plot/line_list_plot.h"
 
 #include <cmath>
+#include <limits>
 
 #include "chart/axis_label_text.h"
 #include "linelist/number_text.h"
@@ -126,7 +127,9 @@ std::int64_t LineListPlot::scanIntoSeries(const std::string& path, const ScanReq
     using MoleculeFillSink::MoleculeFillSink;
     void linesOutOfOrder(std::int64_t line) override { afterLine = line; }
     std::int64_t afterLine = 0;
-  } sink(fills);
+  } sink(fills, request.quantity == ScanQuantity::Intensities
+                    ? kFixedAxisEdgePlotted
+                    : -std::numeric_limits<double>::infinity());
   const auto addFills = [&] {
     const auto& series = request.quantity == ScanQuantity::Intensities ? barSeries_ : dotSeries_;
     for (int i = 0; i < kMoleculeCount; ++i) {
@@ -142,10 +145,12 @@ std::int64_t LineListPlot::scanIntoSeries(const std::string& path, const ScanReq
     n = scanLines(path, request, sink);
   } catch (...) {
     outOfOrderAfter_ = sink.afterLine;
+    linesBelowFixedEdge_ = sink.below();
     addFills();  // the lines delivered before the failure stay added
     throw;
   }
   outOfOrderAfter_ = sink.afterLine;
+  linesBelowFixedEdge_ = sink.below();
   addFills();
   return n;
 }

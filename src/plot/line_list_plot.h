@@ -77,12 +77,16 @@ class LineListPlot {
   // The line after which the last scan met a descending wavenumber (see
   // PointSink::linesOutOfOrder); 0 when it met none.
   std::int64_t outOfOrderAfter() const { return outOfOrderAfter_; }
+  // How many intensities the last scan delivered below the fixed edge
+  // (kFixedAxisEdge), whatever edge the axis shows; 0 after a scan of energies.
+  std::int64_t linesBelowFixedEdge() const { return linesBelowFixedEdge_; }
 
  private:
   LineChart& chart_;
   std::array<int, kMoleculeCount> barSeries_{};
   std::array<int, kMoleculeCount> dotSeries_{};
   std::int64_t outOfOrderAfter_ = 0;
+  std::int64_t linesBelowFixedEdge_ = 0;
 };
 
 }  // namespace nelvo

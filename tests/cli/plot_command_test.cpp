@@ -125,6 +125,34 @@ TEST(NelvoPlot, DrawsTheIntensitiesAtTheTemperatureAsked) {
             "sums of O3 cover\nTry 'nelvo --help'.\n");
 }
 
+// Reproduces a title read at face value: it counts every plotted line, those
+// below the axis's edge and those the chart cannot place included.
+TEST(NelvoPlot, SaysOnStandardErrorWhatTheBottomBarSays) {
+  TempDir dir;
+  const std::string file =
+      dir.write("edge.reduced", testing::records({{"1000.5", "0.1234E-19", "12.5", "1"},
+                                                  {"1001", "0.1E-27", "10", "1"},
+                                                  {"1002", "0.5E-29", "20", "2"},
+                                                  {"1003", "0.1E+240", "30", "3"}}));
+  const std::string out = " --out " + dir.path("a.png");
+  const std::string undrawable =
+      "nelvo: 1 of 4 lines cannot be shown: their values are out of the chart's reach\n";
+  const struct {
+    std::string options;
+    std::string err;
+  } cases[] = {
+      {"", undrawable + "nelvo: 2 of 4 lines lie below 1E-25\n"},
+      {" --lower-edge weakest", undrawable},  // every line is above that edge
+      {" --quantity energies", ""},           // energies have no such edge
+      {" --from 1000 --to 1000.9", ""},
+  };
+  for (const auto& c : cases) {
+    const testing::ToolRun run = runTool(dir, "plot " + file + c.options + out);
+    EXPECT_EQ(run.status, 0) << c.options;
+    EXPECT_EQ(run.err, c.err) << c.options;
+  }
+}
+
 TEST(NelvoPlot, ErrorsAndUsage) {
   TempDir dir;
   const std::string file = sample(dir);
