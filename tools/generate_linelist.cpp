@@ -4,6 +4,7 @@
 //   nelvo-generate --lines N --out FILE [--seed S] [--form reduced|full|160]
 //                  [--model uniform|realistic] [--from NU] [--to NU]
 //                  [--line-end lf|crlf] [--other-molecules PERCENT]
+//   nelvo-generate --help
 //
 // The bundled sample list is made with
 //   nelvo-generate --lines 5000 --seed 1 --model realistic --out data/sample.reduced
@@ -36,15 +37,18 @@ constexpr const char* kUsage =
     "usage: nelvo-generate --lines N --out FILE [--seed S] [--form reduced|full|160]\n"
     "                      [--model uniform|realistic] [--from NU] [--to NU]\n"
     "                      [--line-end lf|crlf] [--other-molecules PERCENT]\n"
+    "       nelvo-generate -h|--help\n"
     "Writes N synthetic lines sorted by wavenumber (default range 500 .. 5000 cm-1).\n"
     "  --form             reduced records (default), full-width lines or 160-column lines\n"
     "  --model            values spread evenly (default) or bands of H2O, CO2 and O3\n"
     "  --line-end         CR LF by default, LF for the 160-column form; reduced: crlf only\n"
-    "  --other-molecules  share of lines given molecule numbers from 4 on (default 0)\n";
+    "  --other-molecules  share of lines given molecule numbers from 4 on (default 0)\n"
+    "  -h, --help         print this and exit\n";
 
 struct Arguments {
   GeneratorOptions options;
   std::string out;
+  bool help = false;  // the usage was asked for: nothing else is read
 };
 
 template <typename T>
@@ -80,6 +84,10 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
   bool haveLines = false;
   for (int i = 1; i < argc; i += 2) {
     const std::string_view name = argv[i];
+    if (name == "--help" || name == "-h") {
+      arguments.help = true;
+      return arguments;
+    }
     if (i + 1 >= argc) {
       std::fprintf(stderr, "nelvo-generate: %s needs a value\n", argv[i]);
       return std::nullopt;
@@ -155,6 +163,10 @@ int main(int argc, char** argv) {
   if (!arguments) {
     std::fputs(kUsage, stderr);
     return 2;
+  }
+  if (arguments->help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
   const char* path = arguments->out.c_str();
   std::FILE* file = std::fopen(path, "wb");

@@ -101,6 +101,20 @@ TEST_F(GenerateCommand, BadArgumentsFailWithUsageAndWriteNothing) {
   }
 }
 
+// Reproduces "--help needs a value": the usage is asked for wherever an option may stand.
+TEST_F(GenerateCommand, HelpPrintsTheUsageOnStandardOutput) {
+  for (const std::string arguments : {"--help", "-h", "--lines 10 --help"}) {
+    const std::string usage = path("usage.txt");
+    const std::string command =
+        std::string("'") + NELVO_GENERATE_PATH + "' " + arguments + " >'" + usage + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << arguments;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << arguments;
+    EXPECT_TRUE(contents(usage).starts_with("usage: nelvo-generate --lines N --out FILE"))
+        << arguments << ": " << contents(usage);
+  }
+}
+
 TEST_F(GenerateCommand, UnwritableTargetFails) {
   EXPECT_EQ(run("--lines 10 --out '" + path("missing/x.reduced") + "'"), 1);
 }
