@@ -27,8 +27,15 @@ int runConvert(const CommandLine& line) {
   const SourceForm form = formOption(line);
   // A source that opens leaves the target as the file a failed conversion concerns.
   aboutFile(source, [&] { const RecordFile opened(source); });
-  const ConversionCount count =
-      aboutFile<FileError>(target, [&] { return convertLineList(source, target, form); });
+  const ConversionCount count = aboutFile<FileError>(target, [&] {
+    try {
+      return convertLineList(source, target, form);
+    } catch (const FileError& error) {
+      // A compressed source that cannot be decoded names itself.
+      if (error.code() == FileError::kDamagedCompressed) throw FileNamedError(source, error.what());
+      throw;
+    }
+  });
   std::printf("%s\n", conversionReport(count).c_str());
   return 0;
 }

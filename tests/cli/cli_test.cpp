@@ -336,5 +336,66 @@ TEST(NelvoTool, AConversionOnAFullDiskKeepsTheEarlierOutput) {
             1);
 }
 
+// Reproduces a terminal retitled, cleared and turned red by `nelvo convert esc.par`;
+// range and lines quoted field bytes the same way.
+TEST(NelvoTool, ControlBytesFromAFileReachNoTerminalRaw) {
+  TempDir dir;
+  const std::string esc = dir.write("esc.par", "\x1b]0;PWNED\x07\x1b[2J\x1b[31mRED\n");
+  const std::string list = dir.write("esc.reduced", records({{.wavenumber = "10\x1b[2J00"}}));
+  const std::string field = "'10\\x1b[2J00' is not a valid floating point value\n";
+  const struct {
+    std::string arguments;
+    std::string err;
+  } cases[] = {
+      {"convert " + esc, "nelvo: '" + esc +
+                             "' is neither a full-width nor a 160-column line list (line 1: "
+                             "\\x1b]0;PWNED\\x07\\x1b[2J\\x1b[31mRED)\n"},
+      {"range " + list, "nelvo: " + list + ": " + field},
+      {"lines " + list, "nelvo: " + list + ": " + field},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = runTool(dir, c.arguments);
+    EXPECT_EQ(run.status, 1) << c.arguments;
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+// gzip stands for every compressed form here; the core's tests take all four.
+TEST(NelvoTool, ConvertReadsACompressedSourceWhateverItsName) {
+  TempDir dir;
+  const std::string fullLine = std::string(38, '1') + std::string(85, ' ') + "     2" + "tail";
+  const std::string source = dir.write("lines.par", fullLine + "\n" + fullLine + "\n");
+  const std::string packed = dir.path("packed.par");
+  ASSERT_EQ(std::system(("gzip -c '" + source + "' >'" + packed + "'").c_str()), 0);
+  ToolRun run = runTool(dir, "convert " + packed);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "2 lines have been converted.\n");
+  ASSERT_EQ(runTool(dir, "convert " + source).status, 0);
+  EXPECT_EQ(testing::readFile(packed + ".reduced"), testing::readFile(source + ".reduced"));
+
+  // A compressed file that holds no line list shows its bytes escaped.
+  const std::string twice = dir.path("twice.gz");
+  ASSERT_EQ(std::system(("gzip -c '" + packed + "' >'" + twice + "'").c_str()), 0);
+  run = runTool(dir, "convert " + twice);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.err.starts_with("nelvo: '" + twice +
+                                  "' is neither a full-width nor a 160-column line list (line 1: "
+                                  "\\x1f\\x8b\\x08"))
+      << run.err;
+  for (std::size_t i = 0; i + 1 < run.err.size(); ++i) {
+    EXPECT_GE(static_cast<unsigned char>(run.err[i]), 0x20) << run.err;
+  }
+
+  // Cut short: the damaged stream is named, the earlier output stays.
+  const std::string bytes = testing::readFile(packed);
+  const std::string cut = dir.write("cut.par", bytes.substr(0, bytes.size() / 2));
+  const std::string earlier = dir.write("out.reduced", "earlier");
+  run = runTool(dir, "convert " + cut + " " + earlier);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "nelvo: '" + cut + "' is a damaged gzip file (it ends inside its compressed data)\n");
+  EXPECT_EQ(testing::readFile(earlier), "earlier");
+}
+
 }  // namespace
 }  // namespace nelvo
