@@ -30,7 +30,7 @@ class ConversionError : public Error {
   // a converter source none of whose lines converts. LINE is the first line
   // without its line end, cut to its first 80 bytes followed by "..." when
   // longer; NAME and LINE written as escapedText writes them, so that a binary
-  // file shows no raw byte ("\x1f\x8b\x08...").
+  // file shows no control byte raw ("\x1f\x8b\x08...").
   static ConversionError notALineList(std::string_view name, std::string_view firstLine);
 };
 

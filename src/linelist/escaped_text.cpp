@@ -18,9 +18,10 @@ bool isContinuation(unsigned char byte) {
   return (byte & 0xc0) == 0x80;
 }
 
-// The length of the well-formed UTF-8 character at text[i] that is not a C1
-// control, or 0 when the bytes there are none.
-std::size_t printableUtf8Length(std::string_view text, std::size_t i) {
+// The length of the well-formed UTF-8 character at text[i] (a lead byte of
+// 0xC2 or above), or 0 when the bytes there are none; c1 tells whether it is a
+// C1 control (U+0080..U+009F).
+std::size_t utf8Length(std::string_view text, std::size_t i, bool& c1) {
   const auto lead = static_cast<unsigned char>(text[i]);
   std::size_t length = 0;
   std::uint32_t code = 0;
@@ -28,7 +29,7 @@ std::size_t printableUtf8Length(std::string_view text, std::size_t i) {
   if (lead >= 0xc2 && lead <= 0xdf) {
     length = 2;
     code = lead & 0x1f;
-    smallest = 0xa0;  // below it: C1 controls
+    smallest = 0x80;
   } else if (lead >= 0xe0 && lead <= 0xef) {
     length = 3;
     code = lead & 0x0f;
@@ -47,6 +48,7 @@ std::size_t printableUtf8Length(std::string_view text, std::size_t i) {
     code = (code << 6) | (byte & 0x3f);
   }
   if (code < smallest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+  c1 = code < 0xa0;
   return length;
 }
 
@@ -66,11 +68,21 @@ std::string escapedText(std::string_view text) {
     } else if (byte < 0x80) {
       result += static_cast<char>(byte);
       ++i;
-    } else if (const std::size_t length = printableUtf8Length(text, i)) {
-      result.append(text.substr(i, length));
+    } else if (bool c1 = false; const std::size_t length = utf8Length(text, i, c1)) {
+      if (c1) {
+        appendHex(result, byte);
+        appendHex(result, static_cast<unsigned char>(text[i + 1]));
+      } else {
+        result.append(text.substr(i, length));
+      }
       i += length;
     } else {
-      appendHex(result, byte);
+      // A byte of no UTF-8 character, read as Latin-1: 0x80..0x9F are controls.
+      if (byte < 0xa0) {
+        appendHex(result, byte);
+      } else {
+        result += static_cast<char>(byte);
+      }
       ++i;
     }
   }

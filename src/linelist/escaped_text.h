@@ -11,12 +11,13 @@ namespace nelvo {
 //  - NUL is written "\0";
 //  - every other byte below 0x20 and 0x7F is written "\xHH" (two lower-case
 //    hex digits): "\x1b" for ESC, "\x09" for a tab;
-//  - a byte that is not part of well-formed UTF-8 (a lone 0x8b, a sequence cut
-//    short, an overlong form, a surrogate) is written "\xHH" as well, and so are
-//    the two bytes of a C1 control character (U+0080..U+009F: "\xc2\x9b");
-//  - printable ASCII and every other well-formed UTF-8 character stay as they
-//    are, a backslash included.
-// escapedText("1\x1b[2J\xff") is "1\x1b[2J\xff" written with literal backslashes.
+//  - a well-formed UTF-8 character stays as it is, but for the C1 controls
+//    (U+0080..U+009F), whose two bytes are written "\xc2\x9b";
+//  - any other byte of 0x80 and above is read as a Latin-1 character, as the
+//    window's message boxes show it: 0x80..0x9F (controls) are written "\xHH"
+//    (a gzip file's "\x8b"), 0xA0..0xFF stay ("\xe9" shows as itself);
+//  - printable ASCII stays, a backslash included.
+// escapedText("1\x1b[2J") is "1\x1b[2J" written with a literal backslash.
 std::string escapedText(std::string_view text);
 
 // escapedText(text) between single quotes: "'TEXT'".

@@ -209,9 +209,9 @@ TEST(CompressedSource, DamagedDataFailsAndLeavesTheTargetAsItWas) {
   }
 }
 
-// A compressed file that holds no line list is refused with its first bytes
-// shown escaped, never raw.
-TEST(CompressedSource, CompressedBinaryIsNoLineListAndShowsNoRawByte) {
+// A compressed file that holds no line list is refused with its first bytes'
+// control characters shown escaped, never raw.
+TEST(CompressedSource, CompressedBinaryIsNoLineListAndShowsNoControlByte) {
   TempDir dir;
   const std::string inner = compressed(Compression::Gzip, "binary");
   const std::string source = dir.write("twice.gz", compressed(Compression::Gzip, inner));
@@ -225,8 +225,7 @@ TEST(CompressedSource, CompressedBinaryIsNoLineListAndShowsNoRawByte) {
                                     "(line 1: \\x1f\\x8b\\x08\\0"))
         << message;
     for (const char c : message) {
-      EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f)
-          << message;
+      EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) << message;
     }
   }
 }

@@ -37,16 +37,14 @@ TEST(EscapedText, WritesControlAndMalformedBytesAsHex) {
        "\\xc2\\x9b"
        "31m"},
       {"\xc2\x80", "\\xc2\\x80"},
-      // Lone continuation bytes, a cut sequence, overlong forms, a surrogate,
-      // beyond U+10FFFF and bytes that never start a character.
+      // Bytes of no UTF-8 character read as Latin-1: 0x80..0x9F are controls,
+      // 0xA0..0xFF characters the window shows as themselves.
       {"\x8b", "\\x8b"},
-      {"\xe2\x82", "\\xe2\\x82"},
-      {"\xe2\x82x", "\\xe2\\x82x"},
-      {"\xc0\xaf", "\\xc0\\xaf"},
-      {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},
-      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
-      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
-      {"\xfe\xff", "\\xfe\\xff"},
+      {"1000\xe9", "1000\xe9"},
+      {"\xfe\xff", "\xfe\xff"},
+      {"\xe2\x82", "\xe2\\x82"},          // a cut sequence
+      {"\xc1\x81", "\xc1\\x81"},          // an overlong form
+      {"\xed\xa0\x80", "\xed\xa0\\x80"},  // a surrogate
   };
   for (const auto& c : cases) {
     EXPECT_EQ(escapedText(c.text), c.escaped) << c.escaped;
