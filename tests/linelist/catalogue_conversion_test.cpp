@@ -13,6 +13,7 @@
 #include "linelist/errors.h"
 #include "linelist/line_scan.h"
 #include "linelist/number_text.h"
+#include "support/collecting_sink.h"
 #include "support/line_list_fixture.h"
 
 namespace nelvo {
@@ -164,17 +165,8 @@ TEST(ConvertColumns160, ScansReadBackTheSourcesNumbers) {
   const std::string path = dir.write("lines.par", lines(source));
   ASSERT_EQ(convertLineList(path, dir.path("lines.reduced")).converted, 3000);
 
-  class Collect : public PointSink {
-   public:
-    void addPoint(int molecule, double x, double y) override { points.push_back({molecule, x, y}); }
-    struct Point {
-      int molecule;
-      double x, y;
-    };
-    std::vector<Point> points;
-  };
   for (const ScanQuantity quantity : {ScanQuantity::Intensities, ScanQuantity::Energies}) {
-    Collect sink;
+    testing::CollectingSink sink;
     scanLines(dir.path("lines.reduced"), {0.0, 1e9, quantity, {true, true, true}, 1.0}, sink);
     ASSERT_EQ(sink.points.size(), source.size());
     for (std::size_t i = 0; i < source.size(); ++i) {

@@ -2,33 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
 #include <vector>
 
 #include "linelist/errors.h"
+#include "support/collecting_sink.h"
 #include "support/line_list_fixture.h"
 
 namespace nelvo {
 namespace {
 
+using testing::CollectedPoint;
+using testing::CollectingSink;
 using testing::Line;
 using testing::records;
 using testing::TempDir;
-
-struct Point {
-  int molecule;
-  double x;
-  double y;
-  bool operator==(const Point& other) const {
-    return std::tie(molecule, x, y) == std::tie(other.molecule, other.x, other.y);
-  }
-};
-
-class CollectingSink : public PointSink {
- public:
-  void addPoint(int molecule, double x, double y) override { points.push_back({molecule, x, y}); }
-  std::vector<Point> points;
-};
 
 ScanRequest request(double lower, double upper, MoleculeSelection ticked = {true, true, true},
                     ScanQuantity quantity = ScanQuantity::Intensities, double scale = 1.0) {
@@ -37,7 +24,7 @@ ScanRequest request(double lower, double upper, MoleculeSelection ticked = {true
 
 std::vector<double> wavenumbers(const CollectingSink& sink) {
   std::vector<double> xs;
-  for (const Point& point : sink.points) xs.push_back(point.x);
+  for (const CollectedPoint& point : sink.points) xs.push_back(point.x);
   return xs;
 }
 
@@ -104,7 +91,7 @@ TEST(ScanLines, DeliversScaledValuesOfTheChosenQuantity) {
 
   CollectingSink energies;
   scanLines(path, request(0, 2000, {true, true, true}, ScanQuantity::Energies), energies);
-  EXPECT_EQ(energies.points, (std::vector<Point>{{3, 1000.5, 12.5}}));
+  EXPECT_EQ(energies.points, (std::vector<CollectedPoint>{{3, 1000.5, 12.5}}));
 }
 
 TEST(ScanLines, PartialLastRecordIsNeverRead) {

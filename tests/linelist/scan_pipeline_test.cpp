@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -19,32 +18,20 @@
 #include "linelist/errors.h"
 #include "linelist/number_text.h"
 #include "linelist/scan_records.h"
+#include "support/collecting_sink.h"
 #include "support/line_list_fixture.h"
 
 namespace nelvo {
 namespace {
 
+using testing::CollectedPoint;
+using testing::CollectingSink;
 using testing::Line;
 using testing::TempDir;
 
-struct Point {
-  int molecule;
-  std::uint64_t x;  // bits, so that equal means the very same double
-  std::uint64_t y;
-  bool operator==(const Point&) const = default;
-};
-
-class CollectingSink : public PointSink {
- public:
-  void addPoint(int molecule, double x, double y) override {
-    points.push_back({molecule, std::bit_cast<std::uint64_t>(x), std::bit_cast<std::uint64_t>(y)});
-  }
-  std::vector<Point> points;
-};
-
 // What a scan delivered and how it ended.
 struct Outcome {
-  std::vector<Point> points;
+  std::vector<CollectedPoint> points;
   std::int64_t count = -1;  // -1 when it failed
   std::string error;        // the error's kind and text
   int preparedRuns = 0;     // runs delivered with the text the sink prepared
@@ -91,21 +78,20 @@ class PreparingSink : public CollectingSink {
  public:
   bool prepareRun(std::span<const ScanPoint> points, const char*,
                   PreparedRun& text) const override {
-    char* out = text.room(points.size() * sizeof(Point));
+    char* out = text.room(points.size() * sizeof(CollectedPoint));
     for (const ScanPoint& point : points) {
-      const Point bits{point.molecule, std::bit_cast<std::uint64_t>(point.x),
-                       std::bit_cast<std::uint64_t>(point.y)};
+      const CollectedPoint bits{point.molecule, point.x, point.y};
       std::memcpy(out, &bits, sizeof bits);
       out += sizeof bits;
     }
-    text.setLength(points.size() * sizeof(Point));
+    text.setLength(points.size() * sizeof(CollectedPoint));
     return true;
   }
   void addPreparedRun(std::span<const ScanPoint> run, const char*, std::string_view text) override {
     ++prepared;
-    if (text.size() != run.size() * sizeof(Point)) text = {};
-    for (std::size_t at = 0; at < text.size(); at += sizeof(Point)) {
-      Point bits{};
+    if (text.size() != run.size() * sizeof(CollectedPoint)) text = {};
+    for (std::size_t at = 0; at < text.size(); at += sizeof(CollectedPoint)) {
+      CollectedPoint bits{};
       std::memcpy(&bits, text.data() + at, sizeof bits);
       points.push_back(bits);
     }
@@ -496,7 +482,7 @@ TEST(ScanLinesInBlocks, FileTruncatedMidScanDeliversOnlyTrueLinesThenTheShortRea
   for (Line& line : lines) line.molecule = "1";
   const std::string bytes = testing::records(lines);
   const ScanRequest request{0, 1e9, ScanQuantity::Intensities, {true, true, true}, 1.0};
-  const std::vector<Point> all = referenceScan(bytes, request).points;
+  const std::vector<CollectedPoint> all = referenceScan(bytes, request).points;
   for (const std::int64_t blockRecords : {7, 100, 1000}) {
     for (const std::uintmax_t size : {std::uintmax_t{3000 * 46 + 20}, std::uintmax_t{9000 * 46}}) {
       SCOPED_TRACE("blocks of " + std::to_string(blockRecords) + ", cut at " +

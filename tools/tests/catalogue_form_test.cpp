@@ -9,8 +9,8 @@
 #include "generated_text.h"
 #include "linelist/converter.h"
 #include "linelist/number_text.h"
+#include "support/temp_dir.h"
 #include "synthetic_lines.h"
-#include "temporary_folder.h"
 
 namespace nelvo::generator {
 namespace {
@@ -198,7 +198,10 @@ TEST(CatalogueForm, OtherMoleculesTakeTheirShareAndChangeNothingElse) {
   EXPECT_NE(*validate(tooMany), '\0');
 }
 
-class CatalogueConversion : public TemporaryFolder {};
+class CatalogueConversion : public ::testing::Test {
+ protected:
+  nelvo::testing::TempDir folder;
+};
 
 TEST_F(CatalogueConversion, ConvertsToRecordsWithTheReducedFormsValues) {
   for (const LineModel model : {LineModel::Uniform, LineModel::Realistic}) {
@@ -206,7 +209,7 @@ TEST_F(CatalogueConversion, ConvertsToRecordsWithTheReducedFormsValues) {
     catalogue.otherMoleculesPercent = 10;
     GeneratorOptions reduced = catalogue;
     reduced.form = LineForm::Reduced;
-    const std::string source = path("lines.par");
+    const std::string source = folder.path("lines.par");
     std::ofstream(source, std::ios::binary) << generate(catalogue);
 
     const ConversionCount count = convertLineList(source, source + ".reduced");
@@ -220,7 +223,7 @@ TEST_F(CatalogueConversion, ConvertsToRecordsWithTheReducedFormsValues) {
     std::vector<std::string_view> expected;
     for (const std::string_view record : linesOf(reducedText, 46))
       if (integerAt(record, 44, 46) <= 3) expected.push_back(record);
-    const std::string converted = contents(source + ".reduced");
+    const std::string converted = nelvo::testing::readFile(source + ".reduced");
     const auto records = linesOf(converted, 46);
     ASSERT_EQ(records.size(), expected.size());
     for (std::size_t i = 0; i < records.size(); ++i) {

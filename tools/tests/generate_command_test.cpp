@@ -8,16 +8,19 @@
 #include <string>
 
 #include "linelist/converter.h"
+#include "support/temp_dir.h"
 #include "synthetic_lines.h"
-#include "temporary_folder.h"
 
 namespace nelvo::generator {
 namespace {
 
 namespace fs = std::filesystem;
+using nelvo::testing::readFile;
 
-class GenerateCommand : public TemporaryFolder {
+class GenerateCommand : public ::testing::Test {
  protected:
+  std::string path(const std::string& name) const { return folder_.path(name); }
+
   // The exit code of nelvo-generate with these arguments.
   static int run(const std::string& arguments) {
     const std::string command =
@@ -25,6 +28,8 @@ class GenerateCommand : public TemporaryFolder {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+
+  nelvo::testing::TempDir folder_;
 };
 
 TEST_F(GenerateCommand, WritesTheLinesOfTheLibraryWithTheGivenOptions) {
@@ -37,7 +42,7 @@ TEST_F(GenerateCommand, WritesTheLinesOfTheLibraryWithTheGivenOptions) {
   std::string expected(1234 * 46, '\0');
   SyntheticLines lines(options);
   for (std::size_t i = 0; i < 1234; ++i) lines.writeNext(expected.data() + i * 46);
-  EXPECT_EQ(contents(path("a.reduced")), expected);
+  EXPECT_EQ(readFile(path("a.reduced")), expected);
 }
 
 TEST_F(GenerateCommand, ConvertingTheFullFormGivesTheReducedFormOfTheSameSeed) {
@@ -49,7 +54,7 @@ TEST_F(GenerateCommand, ConvertingTheFullFormGivesTheReducedFormOfTheSameSeed) {
   const ConversionCount count = convertFullWidth(path("f.par"), path("f.par.reduced"));
   EXPECT_EQ(count.converted, 200000);
   EXPECT_EQ(count.skipped, 0);
-  EXPECT_TRUE(contents(path("f.par.reduced")) == contents(path("r.reduced")));
+  EXPECT_TRUE(readFile(path("f.par.reduced")) == readFile(path("r.reduced")));
 }
 
 TEST_F(GenerateCommand, WritesTheRealisticCatalogueFormWithItsOptions) {
@@ -67,7 +72,7 @@ TEST_F(GenerateCommand, WritesTheRealisticCatalogueFormWithItsOptions) {
   std::string expected(700 * 162, '\0');
   SyntheticLines lines(options);
   for (std::size_t i = 0; i < 700; ++i) lines.writeNext(expected.data() + i * 162);
-  EXPECT_EQ(contents(path("a.par")), expected);
+  EXPECT_EQ(readFile(path("a.par")), expected);
 }
 
 TEST_F(GenerateCommand, ZeroLinesGiveAnEmptyFile) {

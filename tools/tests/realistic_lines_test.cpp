@@ -15,8 +15,9 @@
 #include "linelist/line_list.h"
 #include "linelist/line_scan.h"
 #include "linelist/number_text.h"
+#include "support/collecting_sink.h"
+#include "support/temp_dir.h"
 #include "synthetic_lines.h"
-#include "temporary_folder.h"
 
 namespace nelvo::generator {
 namespace {
@@ -34,27 +35,17 @@ std::int64_t allLines() {
   return bandLineCount(500.0, 5000.0);
 }
 
-class RealisticFiles : public TemporaryFolder {
+using nelvo::testing::CollectedPoint;
+using nelvo::testing::CollectingSink;
+using nelvo::testing::readFile;
+using nelvo::testing::TempDir;
+
+class RealisticFiles : public ::testing::Test {
  protected:
-  std::string write(const std::string& name, const std::string& text) const {
-    const std::string file = path(name);
-    std::ofstream(file, std::ios::binary) << text;
-    return file;
-  }
+  TempDir folder;
 };
 
-struct Point {
-  int molecule;
-  double x, y;
-};
-
-class CollectingSink : public PointSink {
- public:
-  void addPoint(int molecule, double x, double y) override { points.push_back({molecule, x, y}); }
-  std::vector<Point> points;
-};
-
-std::vector<Point> scanAll(const std::string& path, ScanQuantity quantity) {
+std::vector<CollectedPoint> scanAll(const std::string& path, ScanQuantity quantity) {
   CollectingSink sink;
   const ScanRequest request{0.0, 1e6, quantity, {true, true, true}, 1.0};
   const std::int64_t count = scanLines(path, request, sink);
@@ -72,14 +63,15 @@ TEST(RealisticLines, SameSeedGivesTheSameLinesInEveryForm) {
 TEST_F(RealisticFiles, EveryLineOfTheModelReadsBackThroughTheCore) {
   const std::int64_t count = allLines();
   ASSERT_GT(count, 10000);
-  const std::string reduced = write("all.reduced", generate(realistic(LineForm::Reduced, count)));
+  const std::string reduced =
+      folder.write("all.reduced", generate(realistic(LineForm::Reduced, count)));
 
   LineListRange range;
   readRange(reduced, range);
   EXPECT_EQ(range.countLines, count);
 
-  const std::vector<Point> intensities = scanAll(reduced, ScanQuantity::Intensities);
-  const std::vector<Point> energies = scanAll(reduced, ScanQuantity::Energies);
+  const std::vector<CollectedPoint> intensities = scanAll(reduced, ScanQuantity::Intensities);
+  const std::vector<CollectedPoint> energies = scanAll(reduced, ScanQuantity::Energies);
   ASSERT_EQ(static_cast<std::int64_t>(intensities.size()), count);
   ASSERT_EQ(static_cast<std::int64_t>(energies.size()), count);
   EXPECT_EQ(intensities.front().x, range.nu1);
@@ -100,9 +92,9 @@ TEST_F(RealisticFiles, EveryLineOfTheModelReadsBackThroughTheCore) {
   EXPECT_LT(weakest, 2e-30);
   EXPECT_GT(strongest, 3e-19);
 
-  const std::string full = write("all.par", generate(realistic(LineForm::Full, count)));
+  const std::string full = folder.write("all.par", generate(realistic(LineForm::Full, count)));
   EXPECT_EQ(convertFullWidth(full, full + ".reduced").converted, count);
-  EXPECT_TRUE(contents(full + ".reduced") == contents(reduced));
+  EXPECT_TRUE(readFile(full + ".reduced") == readFile(reduced));
 }
 
 // One line of the catalogue form, read through the core's number rules.
