@@ -4,6 +4,8 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 #include "chart/chart_export_error.h"
 #include "chart/chart_file_format.h"
@@ -84,6 +86,9 @@ class ChartExportTest : public QObject {
   void svgIsAVectorDrawingOfTheChart();
   void formatsAreListedAndUnknownOnesRefused();
   void anImageThatCannotBeMadeFailsAndKeepsTheOldFile();
+  void bmpIs32Bit();
+  void formatFollowsTheLastExtension();
+  void failedSavesGiveTheExactTextAndKeepExistingFiles();
 };
 
 void ChartExportTest::pdfIsAVectorDrawingOfTheChart() {
@@ -163,6 +168,80 @@ void ChartExportTest::anImageThatCannotBeMadeFailsAndKeepsTheOldFile() {
     QCOMPARE(readAll(path), QByteArray("old image"));
   }
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // no temporary file left
+}
+
+void ChartExportTest::bmpIs32Bit() {
+  LineChart chart;
+  chart.resize(301, 200);
+  const int s = chart.addSeries(SeriesStyle::Sticks, kRed);
+  chart.addPoint(s, 1, 1);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("chart.BMP");
+  chart.saveImage(path);
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  auto u16 = [&](int at) { return quint8(bytes[at]) | quint8(bytes[at + 1]) << 8; };
+  auto u32 = [&](int at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
+  QCOMPARE(bytes.left(2), QByteArray("BM"));
+  QCOMPARE(u32(2), quint32(bytes.size()));
+  QCOMPARE(u32(10), 54u);   // pixels after the two headers
+  QCOMPARE(u32(14), 40u);   // BITMAPINFOHEADER
+  QCOMPARE(u32(18), 301u);  // width
+  QCOMPARE(u32(22), 200u);  // height, positive: bottom-up
+  QCOMPARE(u16(28), 32);    // bits per pixel
+  QCOMPARE(u32(30), 0u);    // BI_RGB
+  QCOMPARE(bytes.size(), 54 + 301 * 200 * 4);
+  // Bottom-up: the file's first row is the image's last.
+  const QImage image = chart.renderImage();
+  const QImage read(path);
+  QCOMPARE(read.size(), image.size());
+  QCOMPARE(read.pixelColor(0, 199).rgb(), image.pixelColor(0, 199).rgb());
+  QCOMPARE(read.convertToFormat(QImage::Format_RGB32), image.convertToFormat(QImage::Format_RGB32));
+}
+
+void ChartExportTest::formatFollowsTheLastExtension() {
+  LineChart chart;
+  chart.resize(200, 150);
+  QTemporaryDir dir;
+  chart.saveImage(dir.filePath("a.bmp.png"));
+  QFile png(dir.filePath("a.bmp.png"));
+  QVERIFY(png.open(QIODevice::ReadOnly));
+  QCOMPARE(png.read(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+  chart.saveImage(dir.filePath("a.png.Bmp"));
+  QFile bmp(dir.filePath("a.png.Bmp"));
+  QVERIFY(bmp.open(QIODevice::ReadOnly));
+  QCOMPARE(bmp.read(2), QByteArray("BM"));
+}
+
+void ChartExportTest::failedSavesGiveTheExactTextAndKeepExistingFiles() {
+  LineChart chart;
+  chart.resize(200, 150);
+  QTemporaryDir dir;
+  QCOMPARE(saveResult(chart, dir.filePath("plot")), QString("Saving bitmap failed."));
+  QCOMPARE(saveResult(chart, dir.filePath("plot.xyz")), QString("Saving bitmap failed."));
+  QVERIFY(!QFile::exists(dir.filePath("plot.xyz")));
+
+  const QString missing = dir.filePath("missing/plot.bmp");
+  QCOMPARE(saveResult(chart, missing),
+           QString("Cannot create file \"%1\". %2")
+               .arg(missing, QString::fromLocal8Bit(std::strerror(ENOENT))));
+  QVERIFY(!QFile::exists(missing));
+  QVERIFY(QDir(dir.path()).mkdir("folder.bmp"));
+  QCOMPARE(saveResult(chart, dir.filePath("folder.bmp")),
+           QString("Cannot create file \"%1\". %2")
+               .arg(dir.filePath("folder.bmp"), QString::fromLocal8Bit(std::strerror(EISDIR))));
+
+  // An existing file is kept as it was when the save fails, and replaced without asking.
+  for (const QString name : {"kept.xyz", "kept.bmp"}) {
+    QFile old(dir.filePath(name));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  QCOMPARE(saveResult(chart, dir.filePath("kept.xyz")), QString("Saving bitmap failed."));
+  QCOMPARE(QFileInfo(dir.filePath("kept.xyz")).size(), 3);
+  QCOMPARE(saveResult(chart, dir.filePath("kept.bmp")), QString("saved"));
+  QCOMPARE(QFileInfo(dir.filePath("kept.bmp")).size(), 54 + 200 * 150 * 4);
 }
 
 QTEST_MAIN(ChartExportTest)
