@@ -1,6 +1,7 @@
 #include "scan_records.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 #include "errors.h"
@@ -110,11 +111,21 @@ void scanRecordsPortable(const char* text, std::int64_t count, const ScanRequest
   }
 }
 
+bool portableScanForced(const char* setting) noexcept {
+  return setting != nullptr && *setting != '\0' && std::string_view(setting) != "0";
+}
+
 }  // namespace detail
+
+bool pairedScanChosen() noexcept {
+  static const bool paired = detail::pairedFieldReadersAvailable() &&
+                             !detail::portableScanForced(std::getenv(kForcePortableScanVariable));
+  return paired;
+}
 
 void scanRecords(const char* text, std::int64_t count, const ScanRequest& request,
                  ScanRun& run) noexcept {
-  static const bool paired = detail::pairedFieldReadersAvailable();
+  static const bool paired = pairedScanChosen();
   if (paired) {
     detail::scanRecordsPaired(text, count, request, run);
   } else {

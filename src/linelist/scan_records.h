@@ -54,11 +54,24 @@ inline constexpr std::size_t kRunPadding = 16;
 void scanRecords(const char* text, std::int64_t count, const ScanRequest& request,
                  ScanRun& run) noexcept;
 
+// The environment variable that makes scanRecords run its portable build
+// where the paired one could run: set to anything but "" or "0". Read once, at
+// the first scan; the tests run with it set to check both builds.
+inline constexpr const char* kForcePortableScanVariable = "NELVO_FORCE_PORTABLE_SCAN";
+
+// Whether scanRecords runs its paired build: where the processor has it and
+// kForcePortableScanVariable does not force the portable one.
+bool pairedScanChosen() noexcept;
+
 namespace detail {
 
 // A record (index in run) whose wavenumber nu lies below the record's before
 // it, or the run's first record: out of the scans' loop, which meets it rarely.
 void noteDescent(ScanRun& run, std::uint32_t index, double nu) noexcept;
+
+// Whether a value of kForcePortableScanVariable (null when it is unset)
+// forces the portable build.
+bool portableScanForced(const char* setting) noexcept;
 
 // The builds of scanRecords it chooses from, with the same contract: the
 // portable one reads one field at a time; the paired one reads a record's

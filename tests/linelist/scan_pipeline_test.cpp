@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -342,6 +343,20 @@ TEST(ScanRecords, EveryBuildGivesTheOutcomeOfTheGeneralReaders) {
       }
     }
   }
+}
+
+// The switch the tests use to run every scan a second time with the portable
+// build: its values, and this run's choice following this run's environment.
+TEST(ScanRecords, TheEnvironmentCanForceThePortableBuild) {
+  const struct {
+    const char* setting;
+    bool forced;
+  } cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"portable", true}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(detail::portableScanForced(c.setting), c.forced) << (c.setting ? c.setting : "unset");
+  }
+  const bool forced = detail::portableScanForced(std::getenv(kForcePortableScanVariable));
+  EXPECT_EQ(pairedScanChosen(), detail::pairedFieldReadersAvailable() && !forced);
 }
 
 // Intensities of one to seven significant digits and exponents of one to three
