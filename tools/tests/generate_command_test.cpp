@@ -115,8 +115,8 @@ TEST_F(GenerateCommand, HelpPrintsTheUsageOnStandardOutput) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << arguments;
     EXPECT_EQ(WEXITSTATUS(status), 0) << arguments;
-    EXPECT_TRUE(contents(usage).starts_with("usage: nelvo-generate --lines N --out FILE"))
-        << arguments << ": " << contents(usage);
+    EXPECT_TRUE(readFile(usage).starts_with("usage: nelvo-generate --lines N --out FILE"))
+        << arguments << ": " << readFile(usage);
   }
 }
 
