@@ -22,6 +22,9 @@ class MemoryFile {
   // replaces everything after them with size bytes at data.
   void replaceFrom(std::size_t offset, const std::uint8_t* data, std::size_t size);
 
+  // Keeps the first size bytes: what a truncation of the file does.
+  void truncate(std::size_t size) { replaceFrom(size, nullptr, 0); }
+
   const std::string& path() const noexcept { return path_; }
 
  private:
