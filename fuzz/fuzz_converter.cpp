@@ -52,6 +52,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -137,19 +138,27 @@ ReferenceLines referenceLines(std::string_view source) {
   std::vector<std::string>& lines = reference.lines;
   std::string line;
   bool started = false;
-  for (std::size_t i = 0; i < source.size(); ++i) {
-    const char c = source[i];
-    if (c == '\r' && lineEnd == '\n' && i + 1 < source.size() && source[i + 1] != '\n') {
-      ++reference.joined;
+  // Whole stretches between CRs and LFs at a time: repeated sources are long.
+  std::size_t nextCr = source.find('\r'), nextLf = source.find('\n');
+  for (std::size_t at = 0; at < source.size();) {
+    if (nextCr < at) nextCr = source.find('\r', at);
+    if (nextLf < at) nextLf = source.find('\n', at);
+    const std::size_t stop = std::min({nextCr, nextLf, source.size()});
+    if (stop > at) {
+      line.append(source.substr(at, stop - at));
+      started = true;
     }
-    if (c == lineEnd) {
+    if (stop == source.size()) break;
+    at = stop + 1;
+    if (source[stop] == lineEnd) {
       lines.push_back(line);
       line.clear();
       started = false;
       continue;
     }
+    // A CR in a source with LFs: dropped, joining lines unless an LF follows.
     started = true;
-    if (c != '\r') line += c;
+    if (at < source.size() && source[at] != '\n') ++reference.joined;
   }
   if (started) lines.push_back(line);
   return reference;
@@ -239,14 +248,28 @@ Outcome columns160Line(const std::string& line, std::string& record) {
   return readsBack(record) ? Outcome::Record : Outcome::Unreadable;
 }
 
+// A line's outcome, its record, and the record's wavenumber.
+struct LineResult {
+  Outcome outcome;
+  std::string record;
+  double wavenumber = 0;
+};
+
 Expected referenceOf(const std::vector<std::string>& lines, nelvo::SourceForm form) {
   Expected expected;
   std::vector<std::pair<double, std::string>> records;
-  std::string record;
+  // Each distinct line is read once: a repeated source has few.
+  std::unordered_map<std::string_view, LineResult> known;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const Outcome outcome = form == nelvo::SourceForm::Columns160 ? columns160Line(lines[i], record)
-                                                                  : fullWidthLine(lines[i], record);
-    switch (outcome) {
+    auto [found, isNew] = known.try_emplace(lines[i]);
+    LineResult& result = found->second;
+    if (isNew) {
+      result.outcome = form == nelvo::SourceForm::Columns160
+                           ? columns160Line(lines[i], result.record)
+                           : fullWidthLine(lines[i], result.record);
+      result.wavenumber = wavenumberOf(result.record);
+    }
+    switch (result.outcome) {
       case Outcome::Skipped:
         ++expected.skipped;
         break;
@@ -258,7 +281,7 @@ Expected referenceOf(const std::vector<std::string>& lines, nelvo::SourceForm fo
           expected.firstUnreadableLine = static_cast<std::int64_t>(i + 1);
         break;
       case Outcome::Record:
-        records.emplace_back(wavenumberOf(record), record);
+        records.emplace_back(result.wavenumber, result.record);
         ++expected.converted;
         break;
     }
