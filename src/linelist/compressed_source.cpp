@@ -31,6 +31,13 @@ std::size_t CompressedSource::readAt(std::int64_t offset, char* buffer, std::siz
   return readNext(buffer, length);
 }
 
+std::string_view CompressedSource::viewAt(std::int64_t offset, char* buffer, std::size_t length) {
+  if (!text_ || offset != position_) return {buffer, readAt(offset, buffer, length)};
+  const std::string_view bytes = text_->next(length);
+  position_ += static_cast<std::int64_t>(bytes.size());
+  return bytes;
+}
+
 std::size_t CompressedSource::readNext(char* buffer, std::size_t length) {
   const std::size_t got = text_->read(buffer, length);
   position_ += static_cast<std::int64_t>(got);

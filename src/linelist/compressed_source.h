@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "record_file.h"
 #include "stream_decoders.h"
@@ -39,6 +40,12 @@ class CompressedSource {
   // read error, and FileError::damagedCompressed on data that cannot be
   // decoded (see DecompressedStream::read).
   std::size_t readAt(std::int64_t offset, char* buffer, std::size_t length);
+  // The same bytes as readAt, but a compressed source's are handed out where
+  // they were decompressed when offset is where the last read ended, without
+  // copying them into buffer (and may be fewer than length before the text's
+  // end: at most the rest of a decompressed block). Empty at the text's end.
+  // The view is valid until the next read of the source.
+  std::string_view viewAt(std::int64_t offset, char* buffer, std::size_t length);
 
  private:
   std::size_t readNext(char* buffer, std::size_t length);

@@ -225,9 +225,10 @@ class SourceReader {
 
   // The next bytes of the source, empty at its end; valid until the next call.
   std::string_view next() {
-    const std::size_t got = file_.readAt(offset_, block_.get(), readBytes_);
-    offset_ += static_cast<std::int64_t>(got);
-    return {block_.get(), got};
+    // A compressed source's bytes are read where they were decompressed.
+    const std::string_view bytes = file_.viewAt(offset_, block_.get(), readBytes_);
+    offset_ += static_cast<std::int64_t>(bytes.size());
+    return bytes;
   }
   // Starts over at the source's first byte.
   void rewind() noexcept { offset_ = 0; }

@@ -24,13 +24,46 @@ PrefetchedStream::~PrefetchedStream() {
   stop();
 }
 
+bool PrefetchedStream::waitForBlock(std::unique_lock<std::mutex>& lock) {
+  if (!worker_.joinable() && !ended_) worker_ = std::thread([this] { work(); });
+  changed_.wait(lock, [this] { return !ready_.empty() || ended_; });
+  return !ready_.empty();
+}
+
+void PrefetchedStream::releaseLent() {
+  if (!lent_) return;
+  free_.push_back(std::move(lent_));
+  changed_.notify_all();
+}
+
+std::string_view PrefetchedStream::next(std::size_t length) {
+  std::unique_lock lock(mutex_);
+  releaseLent();
+  if (length == 0) return {};
+  if (!waitForBlock(lock)) {
+    if (error_) std::rethrow_exception(error_);
+    return {};
+  }
+  // The helper only appends to ready_, which leaves its front in place.
+  Block& front = ready_.front();
+  const std::size_t take = std::min(front.size - frontTaken_, length);
+  const std::string_view bytes(front.bytes.get() + frontTaken_, take);
+  frontTaken_ += take;
+  if (frontTaken_ == front.size) {
+    // Handed out whole: the block stays lent until the next call.
+    lent_ = std::move(front.bytes);
+    ready_.pop_front();
+    frontTaken_ = 0;
+  }
+  return bytes;
+}
+
 std::size_t PrefetchedStream::read(char* buffer, std::size_t length) {
   std::unique_lock lock(mutex_);
-  if (!worker_.joinable() && !ended_) worker_ = std::thread([this] { work(); });
+  releaseLent();
   std::size_t done = 0;
   while (done < length) {
-    changed_.wait(lock, [this] { return !ready_.empty() || ended_; });
-    if (ready_.empty()) {
+    if (!waitForBlock(lock)) {
       if (error_ && done == 0) std::rethrow_exception(error_);
       break;
     }
@@ -56,6 +89,7 @@ std::size_t PrefetchedStream::read(char* buffer, std::size_t length) {
 void PrefetchedStream::rewind() {
   stop();
   stream_->rewind();
+  if (lent_) free_.push_back(std::move(lent_));
   for (Block& block : ready_) free_.push_back(std::move(block.bytes));
   ready_.clear();
   frontTaken_ = 0;

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -27,6 +28,10 @@ class PrefetchedStream {
   // As DecompressedStream::read. An error of the stream is thrown by the read
   // that reaches it: the bytes before it are handed out first.
   std::size_t read(char* buffer, std::size_t length);
+  // The next bytes of the text where they were decompressed, without copying
+  // them: at most length of them, fewer at the end of a block, none at the
+  // text's end. Valid until the next read, next or rewind. Throws as read.
+  std::string_view next(std::size_t length);
 
   // Starts again at the text's first byte.
   void rewind();
@@ -37,6 +42,11 @@ class PrefetchedStream {
     std::size_t size = 0;
   };
 
+  // Waits until a block is ready or the helper has ended; false at the text's
+  // end, after throwing the stream's error when there is one.
+  bool waitForBlock(std::unique_lock<std::mutex>& lock);
+  // Gives the block next() lent out back to the helper.
+  void releaseLent();
   void stop();
   void work() noexcept;
 
@@ -45,7 +55,8 @@ class PrefetchedStream {
   std::condition_variable changed_;
   std::deque<Block> ready_;  // decompressed blocks, in the text's order
   std::vector<std::unique_ptr<char[]>> free_;
-  std::size_t frontTaken_ = 0;  // bytes of ready_.front() handed out
+  std::size_t frontTaken_ = 0;    // bytes of ready_.front() handed out
+  std::unique_ptr<char[]> lent_;  // the block whose bytes next() last handed out
   bool stopping_ = false;
   bool ended_ = false;  // the helper has read the text to its end or to an error
   std::exception_ptr error_;
