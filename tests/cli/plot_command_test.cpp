@@ -3,7 +3,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 
 #include "chart/chart_file_format.h"
 #include "run_tool.h"
@@ -212,8 +215,13 @@ TEST(NelvoPlot, AnImageThatDoesNotFitKeepsTheEarlierOne) {
   const testing::ToolRun run =
       runTool(dir, "plot " + sample(dir) + " --size 400x300 --out " + out);  // 480 KB of BMP
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
-            "nelvo: " + out + ": Cannot create file \"" + out + "\". No space left on device\n");
+  // The reason is the system's text in the user's language: the chart's
+  // writer runs with the locale of the environment, as in the window.
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  std::setlocale(LC_ALL, "");
+  const std::string reason = std::strerror(ENOSPC);
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(run.err, "nelvo: " + out + ": Cannot create file \"" + out + "\". " + reason + "\n");
   EXPECT_EQ(testing::readFile(out), "the earlier chart");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path("")),
                           std::filesystem::directory_iterator()),
