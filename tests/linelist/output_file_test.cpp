@@ -171,6 +171,20 @@ const EndingSignal kEndingSignals[] = {
     {SIGXCPU, true}, {SIGPROF, true}, {SIGUSR2, true}, {SIGVTALRM, true}, {SIGKILL, false},
 };
 
+// Under the address sanitizer SIGSEGV is the sanitizer's: whoever sends it, it
+// reports a fault and exits, so the process never ends by that signal.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerTakesSegv = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizerTakesSegv = true;
+#else
+constexpr bool kSanitizerTakesSegv = false;
+#endif
+#else
+constexpr bool kSanitizerTakesSegv = false;
+#endif
+
 // Writes into target in a child, stops, and ends it with the signal; returns its wait status.
 int killedWhileWriting(const std::string& target, OutputFile::Temporary temporary, int number) {
   ChildProcess child([&](ChildProcess& self) {
@@ -190,6 +204,7 @@ int killedWhileWriting(const std::string& target, OutputFile::Temporary temporar
 TEST(OutputFile, AWriterEndedByAnySignalLeavesNothing) {
   for (const auto temporary : {OutputFile::Temporary::Unnamed, OutputFile::Temporary::Named}) {
     for (const EndingSignal& ending : kEndingSignals) {
+      if (kSanitizerTakesSegv && ending.number == SIGSEGV) continue;
       SCOPED_TRACE(::testing::Message()
                    << "signal " << ending.number
                    << (temporary == OutputFile::Temporary::Named ? ", named" : ", unnamed"));
