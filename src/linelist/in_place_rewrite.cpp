@@ -10,25 +10,13 @@
 
 #include "errors.h"
 #include "temporary_file_registry.h"
+#include "write_all.h"
 
 namespace nelvo {
 
 namespace {
 
 constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
-
-void writeAllAt(int fd, const char* data, std::size_t size, std::int64_t offset) {
-  while (size > 0) {
-    const ssize_t written = ::pwrite(fd, data, size, offset);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throw FileError::fromErrno(errno);
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-    offset += written;
-  }
-}
 
 // Makes sure the file can hold size bytes without touching its first oldSize
 // bytes. Returns true when zeros were appended to do so.

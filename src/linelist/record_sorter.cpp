@@ -13,6 +13,7 @@
 #include "errors.h"
 #include "record_format.h"
 #include "temporary_file_registry.h"
+#include "write_all.h"
 
 namespace nelvo {
 
@@ -27,19 +28,6 @@ constexpr std::size_t kMinReadEntries = 64;
 // Bytes gathered before each write.
 constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
 constexpr std::size_t kFewestRecords = 16;
-
-void writeAllAt(int fd, const char* data, std::size_t size, std::int64_t offset) {
-  while (size > 0) {
-    const ssize_t written = ::pwrite(fd, data, size, offset);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throw FileError::fromErrno(errno);
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-    offset += written;
-  }
-}
 
 void readAllAt(int fd, char* data, std::size_t size, std::int64_t offset) {
   while (size > 0) {

@@ -13,19 +13,7 @@ using testing::Viewer;
 
 namespace {
 
-// lines H2O lines at 1000, 1000.01, ...; the one at index bad, if any, has a
-// wavenumber that is no number.
-std::string manyLines(int lines, int bad = -1) {
-  std::string text;
-  text.reserve(static_cast<std::size_t>(lines) * 46);
-  for (int i = 0; i < lines; ++i) {
-    // Hundredths written by hand: printf would follow the test's locale.
-    const std::string number =
-        std::to_string(1000 + i / 100) + "." + std::to_string(i / 10 % 10) + std::to_string(i % 10);
-    text += testing::record({.wavenumber = i == bad ? "10O0.5" : number});
-  }
-  return text;
-}
+using testing::manyLines;
 
 constexpr int kLines = 10 * 16384;  // ten of the scan's blocks
 
