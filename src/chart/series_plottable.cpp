@@ -27,8 +27,9 @@ struct ImagePixels {
 
 // The loops of paintSquares, apart so that their arrays are known not to overlap and they
 // become vector instructions; compiled twice, the wider vectors chosen at run time where the
-// processor has them (plainly under the sanitizers, where speed does not matter).
-#if defined(__SANITIZE_ADDRESS__) || !defined(__x86_64__)
+// processor has them (plainly under the sanitizers, where speed does not matter and whose
+// instrumented run-time choice would run before the sanitizer has started).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(__x86_64__)
 #define NELVO_VECTOR_LOOP
 #elif defined(__clang__)
 #define NELVO_VECTOR_LOOP __attribute__((target_clones("avx2", "default")))
