@@ -117,9 +117,10 @@ class ReadingLinesTest : public QObject {
 
   void everyWordOfTheReadoutShowsAtTheDesignSize() {
     // The longest read-out of the sample list between two lines that give the plot a range.
-    Viewer viewer(std::string(" 2390.000000 0.1000E-21 .07001000.0000     2\r\n") +
-                  " 2392.445760 0.1179E-22 .05442655.8373     2\r\n" +
-                  " 2394.000000 0.1000E-21 .07001000.0000     2\r\n");
+    Viewer viewer(
+        std::string(" 2390.000000 0.1000E-21 .07001000.0000     2\r\n"
+                    " 2392.445760 0.1179E-22 .05442655.8373     2\r\n"
+                    " 2394.000000 0.1000E-21 .07001000.0000     2\r\n"));
     TForm1& form = viewer.form();
     QCOMPARE(form.size(), QSize(696, 511));
     viewer.tick({form.CO2});
