@@ -23,6 +23,11 @@ int recordMolecule(std::string_view record) {
   return readInteger(trimmed(positions(record, record::kMolecule, record::kLength)));
 }
 
+double recordIntensity(std::string_view record) {
+  // The scans trim the intensity of every blank.
+  return readFloat(trimmed(positions(record, record::kIntensityFirst, record::kIntensityLast)));
+}
+
 double recordEnergy(std::string_view record) {
   return readField(record, record::kEnergyFirst, record::kEnergyLast);
 }
@@ -35,9 +40,7 @@ LineRecord decodeRecord(std::string_view record) {
   LineRecord line;
   line.wavenumber = recordWavenumber(record);
   line.molecule = recordMolecule(record);
-  // The scans trim the intensity of every blank.
-  line.intensity =
-      readFloat(trimmed(positions(record, record::kIntensityFirst, record::kIntensityLast)));
+  line.intensity = recordIntensity(record);
   line.energy = recordEnergy(record);
   line.airHalfWidth = recordAirHalfWidth(record);
   return line;

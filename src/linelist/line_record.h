@@ -23,6 +23,11 @@ double recordWavenumber(std::string_view record);
 // is read the same). Throws ConversionError "'TEXT' is not a valid integer value".
 int recordMolecule(std::string_view record);
 
+// The record's intensity at 296 K (positions 13-23, trimmed of every blank),
+// read as decodeRecord reads it. Throws ConversionError "'TEXT' is not a valid
+// floating point value".
+double recordIntensity(std::string_view record);
+
 // The record's lower-state energy (positions 30-39) and air-broadened
 // half-width (positions 24-29), read as decodeRecord reads them. Throw
 // ConversionError "'TEXT' is not a valid floating point value".

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "bus_error_guard.h"
+#include "errors.h"
+#include "record_blocks.h"
+#include "record_file.h"
+
+namespace nelvo {
+
+// A reduced line list kept open for reading single records by number, in any
+// order, for as long as the object lives: the records come straight from a
+// read-only mapping of the file (or are read where the system does not map
+// it); nothing is copied ahead. The record count is fixed at opening.
+class MappedRecords {
+ public:
+  // Opens path as RecordFile does and covers its whole records. Throws FileError.
+  explicit MappedRecords(const std::string& path);
+  MappedRecords(const MappedRecords&) = delete;
+  MappedRecords& operator=(const MappedRecords&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::int64_t count() const { return blocks_.records(); }
+
+  // The 46 bytes of record k (0 <= k < count()), copied into buffer, which
+  // the view returned points into. A record the file no longer holds (it
+  // shrank since it was opened) is FileError "Read beyond end of file", not a
+  // bus error. Safe on several threads, each with its own buffer.
+  struct Buffer {
+    RunBuffer run;
+    char text[46];
+  };
+  std::string_view record(std::int64_t k, Buffer& buffer) const;
+
+  // Calls visit(text) with the records first..first+count-1 (within count())
+  // laid out one after another at text, readable during the call. A part of
+  // them the file no longer holds is FileError "Read beyond end of file",
+  // also when visit threw on the zeros such a part reads as. Safe on several
+  // threads, each with its own buffer.
+  template <typename Visit>
+  void visitRecords(std::int64_t first, std::int64_t count, RunBuffer& buffer,
+                    Visit&& visit) const {
+    const BusErrorGuard guard(blocks_.guarded());
+    const RecordRun run = blocks_.read(first, count, buffer);
+    if (run.records != count) throw FileError::readBeyondEnd();
+    try {
+      visit(run.text);
+    } catch (...) {
+      if (blocks_.intactRecords(run) != count) throw FileError::readBeyondEnd();
+      throw;
+    }
+    if (blocks_.intactRecords(run) != count) throw FileError::readBeyondEnd();
+  }
+
+ private:
+  std::string path_;
+  RecordFile file_;
+  RecordBlocks blocks_;
+};
+
+// The first record whose wavenumber is not below wavenumber (count() when
+// none), by a binary search over the file's ascending order: about
+// log2(count()) records are read. Throws FileError and ConversionError of the
+// records read on the way.
+std::int64_t firstRecordFrom(const MappedRecords& records, double wavenumber);
+
+// The first record whose wavenumber is above wavenumber (count() when none).
+std::int64_t firstRecordAbove(const MappedRecords& records, double wavenumber);
+
+}  // namespace nelvo
