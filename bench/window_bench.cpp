@@ -34,6 +34,9 @@ class SilentPrompts : public UserPrompts {
  public:
   std::optional<QString> askOpenFile(const FileRequest&) override { return std::nullopt; }
   std::optional<QString> askSaveFile(const FileRequest&) override { return std::nullopt; }
+  std::optional<QString> askText(const QString&, const QString&, const QString&) override {
+    return std::nullopt;
+  }
   void showMessage(const QString&, const QString&) override {}
   void showError(const QString&) override {}
   void showFatalError(const QString&) override {}

@@ -27,6 +27,10 @@ class UserPrompts {
   virtual std::optional<QString> askOpenFile(const FileRequest& request) = 0;
   // The name as typed: no extension added, no question before replacing.
   virtual std::optional<QString> askSaveFile(const FileRequest& request) = 0;
+  // A line of text the user types (a wavenumber, an image size), starting
+  // from initial; nothing when the user cancels.
+  virtual std::optional<QString> askText(const QString& title, const QString& label,
+                                         const QString& initial) = 0;
   // A modal message of the viewer's own: no icon, one OK button.
   virtual void showMessage(const QString& caption, const QString& text) = 0;
   // A modal "Error" box with the error icon for an error that ended a handler.

@@ -1,6 +1,7 @@
 #include "widget_prompts.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include "plot/qt_text.h"
@@ -39,6 +40,15 @@ std::optional<QString> WidgetPrompts::askOpenFile(const FileRequest& request) {
 
 std::optional<QString> WidgetPrompts::askSaveFile(const FileRequest& request) {
   return runFileDialog(parent_, request, QFileDialog::AcceptSave, lastSaveName_);
+}
+
+std::optional<QString> WidgetPrompts::askText(const QString& title, const QString& label,
+                                              const QString& initial) {
+  bool accepted = false;
+  const QString text =
+      QInputDialog::getText(parent_, title, label, QLineEdit::Normal, initial, &accepted);
+  if (!accepted) return std::nullopt;
+  return text;
 }
 
 void WidgetPrompts::showMessage(const QString& caption, const QString& text) {

@@ -14,6 +14,8 @@ class WidgetPrompts : public UserPrompts {
 
   std::optional<QString> askOpenFile(const FileRequest& request) override;
   std::optional<QString> askSaveFile(const FileRequest& request) override;
+  std::optional<QString> askText(const QString& title, const QString& label,
+                                 const QString& initial) override;
   void showMessage(const QString& caption, const QString& text) override;
   void showError(const QString& text) override;
   void showFatalError(const QString& text) override;

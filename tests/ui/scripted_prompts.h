@@ -14,6 +14,8 @@ class ScriptedPrompts : public UserPrompts {
  public:
   std::deque<std::optional<QString>> openAnswers;  // nullopt: the user cancels
   std::deque<std::optional<QString>> saveAnswers;
+  std::deque<std::optional<QString>> textAnswers;
+  QStringList textRequests;  // "title|label|initial"
   std::vector<FileRequest> requests;
   QStringList messages;  // "caption|text"
   QStringList errors;
@@ -24,6 +26,14 @@ class ScriptedPrompts : public UserPrompts {
   }
   std::optional<QString> askSaveFile(const FileRequest& request) override {
     return answer(saveAnswers, request);
+  }
+  std::optional<QString> askText(const QString& title, const QString& label,
+                                 const QString& initial) override {
+    textRequests << title + "|" + label + "|" + initial;
+    if (textAnswers.empty()) return std::nullopt;
+    const std::optional<QString> next = textAnswers.front();
+    textAnswers.pop_front();
+    return next;
   }
   void showMessage(const QString& caption, const QString& text) override {
     messages << caption + "|" + text;
