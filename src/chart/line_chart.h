@@ -199,6 +199,9 @@ class LineChart : public QCustomPlot, private GestureHost {
   // failed. The chart could not be drawn at W x H pixels." when the image cannot be made;
   // "Cannot create file \"PATH\". REASON" when the file cannot be written.
   void saveImage(const QString& path);
+  // The same drawn at size instead of the widget's (the widget is laid out at
+  // size for the drawing and put back after it).
+  void saveImage(const QString& path, QSize size);
   // The same for a path given as the system's bytes (e.g. a command-line argument), which are
   // kept as they are: "caf\xe9.png" writes that name even where names are UTF-8.
   void saveImageToRawPath(const std::string& path);

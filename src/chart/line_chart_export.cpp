@@ -27,6 +27,18 @@ void LineChart::saveImage(const QString& path) {
   saveImageToRawPath(QFile::encodeName(path).toStdString());
 }
 
+void LineChart::saveImage(const QString& path, QSize size) {
+  const QSize shown = this->size();
+  resize(size);
+  try {
+    saveImage(path);
+  } catch (...) {
+    resize(shown);
+    throw;
+  }
+  resize(shown);
+}
+
 void LineChart::saveImageToRawPath(const std::string& path) {
   const std::optional<ChartFileFormat> format = chartFileFormatOf(path);
   if (!format) throw ChartExportError("Saving bitmap failed.");
