@@ -63,6 +63,7 @@ TForm1::TForm1(UserPrompts& prompts, std::optional<std::string> lineListFile, QW
   connectHandlers();
   connectScanControls();
   createShortcuts();
+  createLinesControls();
   setAcceptDrops(true);
 
   FormCreate();

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
@@ -18,6 +20,7 @@
 #include "chart/line_chart.h"
 #include "linelist/molecule.h"
 #include "linelist/temperature_scaling.h"
+#include "lines_window.h"
 #include "plot/line_list_plot.h"
 #include "plot/plot_scan.h"
 #include "slide_drawer.h"
@@ -94,6 +97,16 @@ class TForm1 : public QWidget, public ViewerState {
   // A click on a line copies its description to the clipboard.
   void Chart1LineClick(QPoint position);
   void SpeedButton2Click();
+  // The "Lines in view" window: opened (or raised) by btLinesInView and
+  // Ctrl+L; it follows the chart's range, its ticked and undimmed molecules
+  // and the temperature.
+  void LinesInViewClick();
+  // Ctrl+G: the chart centred on a wavenumber the user types, its width kept.
+  void GoToWavenumberClick();
+  // Ctrl+E: the chart as shown written to a PNG, SVG or PDF file at a size
+  // the user chooses; "Save Chart" stays as it is.
+  void ExportChartClick();
+  LinesWindow* linesWindow() const { return linesWindow_; }
 
   // The molecules' check boxes, chart series indices and colours, by molecule
   // number - 1.
@@ -129,16 +142,20 @@ class TForm1 : public QWidget, public ViewerState {
   QLineEdit* TemperatureEdit = nullptr;     // kelvin, applied when edited
   QLabel* TemperatureUnit = nullptr;        // "K"
   StatusPanel* Status = nullptr;
+  QPushButton* btLinesInView = nullptr;  // drawer: opens the "Lines in view" window
   // Keys, each running the same handler as its button or gesture.
   QAction* ActionUndoZoomKey = nullptr;  // Escape
   QAction* ActionSaveKey = nullptr;      // Ctrl+S
   QAction* ActionQuitKey = nullptr;      // Ctrl+Q
   QAction* ActionScrollLeftKey = nullptr;
   QAction* ActionScrollRightKey = nullptr;
-  QAction* ActionZoomInKey = nullptr;   // +
-  QAction* ActionZoomOutKey = nullptr;  // -
-  QAction* ActionPlotSticks = nullptr;  // the plot command; runs the refresh first
-  QTimer* ActionList1 = nullptr;        // drives ActionList1Update every 100 ms between events
+  QAction* ActionZoomInKey = nullptr;       // +
+  QAction* ActionZoomOutKey = nullptr;      // -
+  QAction* ActionLinesKey = nullptr;        // Ctrl+L
+  QAction* ActionGoToKey = nullptr;         // Ctrl+G
+  QAction* ActionExportChartKey = nullptr;  // Ctrl+E
+  QAction* ActionPlotSticks = nullptr;      // the plot command; runs the refresh first
+  QTimer* ActionList1 = nullptr;            // drives ActionList1Update every 100 ms between events
 
  signals:
   // isScanning() changed: a plot's scan started, or it ended and the plot
@@ -156,6 +173,15 @@ class TForm1 : public QWidget, public ViewerState {
   void createDrawer();
   void connectHandlers();
   void createShortcuts();
+  void createLinesControls();
+  // Shows the table the lines the chart shows now, if it is open.
+  void followLinesInView();
+  // Rings record's line on the chart, bringing it into view, and describes it.
+  void ringLine(std::int64_t record);
+  // Selects the row of the line hit on the chart, if the table is open.
+  void selectLineInTable(const ChartPointHit& hit);
+  // The bottom axis centred on wavenumber, its width kept; the range fields follow.
+  void showCentredOn(double wavenumber);
   QAction* addKey(const char* name, const QKeySequence& key, const std::function<void()>& handler);
   void showFileRangeOnEmptyChart();
   void showIntensityAxisEdgeChoice();
@@ -210,10 +236,19 @@ class TForm1 : public QWidget, public ViewerState {
   // The user edited a range field since the program last wrote them or a plot
   // took the typed range (QLineEdit::textEdited).
   bool rangeTyped_ = false;
-  std::unique_ptr<PlotScan> scan_;  // the plot's scan while it runs
-  PlotInProgress plotInProgress_;   // of the running scan
-  QTimer* scanProgress_ = nullptr;  // shows the running scan's progress
-  QString hoveredLine_;             // the description of the line under the mouse, if any
+  std::unique_ptr<PlotScan> scan_;     // the plot's scan while it runs
+  PlotInProgress plotInProgress_;      // of the running scan
+  QTimer* scanProgress_ = nullptr;     // shows the running scan's progress
+  QString hoveredLine_;                // the description of the line under the mouse, if any
+  QPointer<LinesWindow> linesWindow_;  // made when first opened
+  // The table's row source and what it was made for.
+  struct LinesSourceKey {
+    std::string path;
+    double kelvin;
+    MoleculeSelection shown;
+    std::shared_ptr<const LineRowSource> rows;
+  };
+  std::optional<LinesSourceKey> linesSource_;
 };
 
 }  // namespace nelvo

@@ -65,6 +65,7 @@ void TForm1::Chart1MouseMove(QPoint position) {
     Chart1->showMarker(hit->x, hit->y);
     hoveredLine_ = lineReadout(*hit);
     Status->setReadout(hoveredLine_);
+    selectLineInTable(*hit);
     return;
   }
   Chart1->hideMarker();
