@@ -42,10 +42,10 @@ void TForm1::LinesInViewClick() {
       runGuarded(prompts_, [this, record] { ringLine(record); });
     });
   }
-  followLinesInView();
   linesWindow_->show();
   linesWindow_->raise();
   linesWindow_->activateWindow();
+  followLinesInView();
 }
 
 void TForm1::followLinesInView() {
@@ -102,11 +102,13 @@ void TForm1::selectLineInTable(const ChartPointHit& hit) {
 }
 
 void TForm1::showCentredOn(double wavenumber) {
-  const AxisRange range = centredOn(wavenumber, Chart1->axisMinimum(ChartAxisId::Bottom),
-                                    Chart1->axisMaximum(ChartAxisId::Bottom));
-  Chart1->showBottomRange(range.minimum, range.maximum);
-  Chart1->replot();
-  writeRangeFieldsFromBottomAxis();
+  const double minimum = Chart1->axisMinimum(ChartAxisId::Bottom);
+  const double maximum = Chart1->axisMaximum(ChartAxisId::Bottom);
+  if (!(maximum > minimum)) return;
+  // A scroll by the distance to the new centre, as the scroll keys make it:
+  // the axis becomes manual, UndoZoom goes back, the range fields follow.
+  const AxisRange range = centredOn(wavenumber, minimum, maximum);
+  Chart1->scrollBottomAxis((range.minimum - minimum) / (maximum - minimum));
   followLinesInView();
 }
 
