@@ -163,7 +163,10 @@ void LinesWindow::jobEnded() {
     model_->show(nullptr, {});
   } else {
     const std::int64_t current = currentRecord();
+    const bool firstColumns = model_->columnCount() == 0;
     model_->show(view_.source, std::move(job->rows()));
+    // Wide enough for the headers and the rows on screen (the view measures no others).
+    if (firstColumns) table_->resizeColumnsToContents();
     if (current >= 0) selectRecord(current);
   }
   showSortIndicator();
