@@ -42,17 +42,24 @@ char* writeAllFieldsRow(char* out, const LineRecord& line, const char* record,
                         bool scaledIntensity) noexcept {
   out = writeFieldNumber(out, record, kWavenumberField, line.wavenumber);
   out = putMolecule(out, line.molecule);
-  if (scaledIntensity) {
-    out = putNumber(out, line.intensity);
-  } else {
-    *out++ = ',';
-    out = writeFieldNumber(out, record, kIntensityField, line.intensity);
-  }
+  *out++ = ',';
+  out = scaledIntensity ? writeSevenDigits(line.intensity, out)
+                        : writeFieldNumber(out, record, kIntensityField, line.intensity);
   for (const auto& [field, value] :
        {std::pair{kEnergyField, line.energy}, std::pair{kAirHalfWidthField, line.airHalfWidth}}) {
     *out++ = ',';
     out = writeFieldNumber(out, record, field, value);
   }
+  *out++ = '\n';
+  return out;
+}
+
+char* writeScaledRow(char* out, const ScanPoint& point, const char* record) noexcept {
+  out = record != nullptr ? writeFieldNumber(out, record, kWavenumberField, point.x)
+                          : writeShortest(point.x, out);
+  out = putMolecule(out, point.molecule);
+  *out++ = ',';
+  out = writeSevenDigits(point.y, out);
   *out++ = '\n';
   return out;
 }

@@ -5,6 +5,7 @@
 #include "linelist/line_record.h"
 #include "linelist/line_scan.h"
 #include "linelist/record_format.h"
+#include "seven_digits.h"
 #include "shortest_double.h"
 
 // The pieces of `nelvo lines`' CSV rows, each written at `out` (with room
@@ -51,12 +52,18 @@ char* writeFieldNumber(char* out, const char* record, RecordField field, double 
 char* writeRecordRow(char* out, const ScanPoint& point, const char* record,
                      RecordField valueField) noexcept;
 
+// The row of writePointRow for a point whose value is an intensity scaled to a
+// temperature: the value written by writeSevenDigits, the wavenumber by
+// writeFieldNumber from the point's record (record may be nullptr: then as
+// writePointRow writes it).
+char* writeScaledRow(char* out, const ScanPoint& point, const char* record) noexcept;
+
 // The most bytes writeAllFieldsRow() writes.
 inline constexpr std::size_t kAllFieldsRowMaxLength = 4 * kShortestDoubleMaxLength + 16;
 
 // "wavenumber,molecule,intensity,energy,air_half_width\n" of the line decoded
 // from record, its numbers written by writeFieldNumber; with scaledIntensity the
-// line's intensity is not the record's, and is written from its value.
+// line's intensity is not the record's, and is written by writeSevenDigits.
 char* writeAllFieldsRow(char* out, const LineRecord& line, const char* record,
                         bool scaledIntensity) noexcept;
 

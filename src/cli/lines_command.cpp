@@ -40,7 +40,7 @@ std::optional<RecordField> valueFieldOf(const ScanRequest& request) {
 class CsvSink : public OrderTellingSink {
  public:
   CsvSink(BufferedOutput& output, const ScanRequest& request)
-      : output_(output), valueField_(valueFieldOf(request)) {}
+      : output_(output), valueField_(valueFieldOf(request)), scaled_(scalesIntensities(request)) {}
 
   void addPoint(int molecule, double x, double y) override {
     output_.commit(writePointRow(output_.room(), ScanPoint{x, y, molecule, 0}));
@@ -65,15 +65,19 @@ class CsvSink : public OrderTellingSink {
 
  private:
   // A row from the record's text where the value is that field's number as it
-  // stands, else from the point's numbers.
+  // stands, else from the point's numbers; an intensity scaled to a temperature
+  // with seven digits.
   char* writeRow(char* out, const ScanPoint& point, const char* records) const noexcept {
-    return valueField_ && records != nullptr
-               ? writeRecordRow(out, point, records + point.record * record::kLength, *valueField_)
-               : writePointRow(out, point);
+    const char* const record =
+        records != nullptr ? records + point.record * record::kLength : nullptr;
+    if (scaled_) return writeScaledRow(out, point, record);
+    return valueField_ && record != nullptr ? writeRecordRow(out, point, record, *valueField_)
+                                            : writePointRow(out, point);
   }
 
   BufferedOutput& output_;
   std::optional<RecordField> valueField_;
+  bool scaled_;
 };
 
 // Takes the points for their count alone, which the scan returns.

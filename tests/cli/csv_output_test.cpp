@@ -17,6 +17,7 @@
 #include "buffered_output.h"
 #include "csv_rows.h"
 #include "field_shortest.h"
+#include "seven_digits.h"
 #include "shortest_double.h"
 #include "tool_errors.h"
 
@@ -265,6 +266,92 @@ TEST(FieldShortest, RecordRowsAreThePointRows) {
               std::string(fromPoint, writePointRow(fromPoint, point)))
         << c.record;
   }
+}
+
+std::string sevenDigits(double value) {
+  char text[kSevenDigitsMaxLength];
+  return {text, writeSevenDigits(value, text)};
+}
+
+std::string toCharsSevenDigits(double value) {
+  char text[kSevenDigitsMaxLength];
+  return {text,
+          std::to_chars(text, text + sizeof(text), value, std::chars_format::scientific, 6).ptr};
+}
+
+TEST(SevenDigits, WritesWhatToCharsWritesForAwkwardValues) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {3.2045174e-22, "3.204517e-22"},
+      {-1e5, "-1.000000e+05"},
+      {0.0, "0.000000e+00"},
+      {-0.0, "-0.000000e+00"},
+      // Rounding up into the next decade.
+      {9.9999996e-22, "1.000000e-21"},
+      {9.9999995000001e-22, "1.000000e-21"},
+      {9.9999994999999e-22, "9.999999e-22"},
+      // Ties in decimal text: the doubles nearest to them lie above or below,
+      // which decides; an exact tie (a binary fraction) rounds to even.
+      {1.2345675e-21, "1.234568e-21"},
+      {std::nextafter(1.2345675e-21, 0.0), nullptr},
+      {1.2345685, "1.234568e+00"},
+      {1.0000005, "1.000001e+00"},
+      {1.2578125, "1.257812e+00"},
+      {1.2578135, nullptr},
+      {0.5, "5.000000e-01"},
+      {1e-290, "1.000000e-290"},
+      {1e290, "1.000000e+290"},
+      {1e-300, "1.000000e-300"},
+      {std::numeric_limits<double>::max(), "1.797693e+308"},
+      {std::numeric_limits<double>::denorm_min(), "4.940656e-324"},
+      {std::numeric_limits<double>::infinity(), "inf"},
+      {-std::numeric_limits<double>::infinity(), "-inf"},
+  };
+  for (const auto& c : cases) {
+    if (c.text != nullptr) {
+      EXPECT_EQ(sevenDigits(c.value), c.text);
+    }
+    EXPECT_EQ(sevenDigits(c.value), toCharsSevenDigits(c.value));
+  }
+  EXPECT_EQ(sevenDigits(std::numeric_limits<double>::quiet_NaN()), "nan");
+}
+
+// Any bit pattern, values spread over the decades, and seven-digit ties read
+// from text (the double nearest to a tie lies on either side of it).
+TEST(SevenDigits, WritesWhatToCharsWritesForRandomValues) {
+  std::mt19937_64 random(20261213);
+  std::uniform_real_distribution<double> decimalExponent(-330.0, 310.0);
+  std::uniform_int_distribution<int> tieExponent(-300, 300);
+  for (int i = 0; i < 300000; ++i) {
+    double value = 0.0;
+    switch (i % 3) {
+      case 0:
+        value = std::bit_cast<double>(random());
+        break;
+      case 1:
+        value = std::pow(10.0, decimalExponent(random));
+        break;
+      default: {
+        const std::string text = std::to_string(1'000'000 + random() % 9'000'000) + "5e" +
+                                 std::to_string(tieExponent(random));
+        std::from_chars(text.data(), text.data() + text.size(), value);
+      }
+    }
+    ASSERT_EQ(sevenDigits(value), toCharsSevenDigits(value)) << toCharsSevenDigits(value);
+    ASSERT_EQ(sevenDigits(-value), toCharsSevenDigits(-value)) << toCharsSevenDigits(value);
+  }
+}
+
+// A scaled row: the wavenumber as at 296 K (from the record's text, or the
+// shortest form without it), the intensity with seven digits.
+TEST(SevenDigits, ScaledRows) {
+  const char* const record = "  500.002529 0.1104E-21 .0704 334.4829     2\r\n";
+  const ScanPoint point{500.002529, 3.20451749e-22, 2, 0};
+  char row[kPointRowMaxLength];
+  EXPECT_EQ(std::string(row, writeScaledRow(row, point, record)), "500.002529,CO2,3.204517e-22\n");
+  EXPECT_EQ(std::string(row, writeScaledRow(row, point, nullptr)), "500.002529,CO2,3.204517e-22\n");
 }
 
 TEST(BufferedOutput, GathersTextUntilFlushed) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,7 +73,10 @@ TEST(NelvoTool, LinesAtATemperatureScaleTheIntensities) {
     const double expected =
         expectedAt1000K(line[1], std::stod(line[2]), std::stod(line[3]), std::stod(line[0]));
     SCOPED_TRACE(line[0]);
-    EXPECT_NEAR(std::stod(scaled[i][2]) / expected, 1.0, 1e-12);
+    // Seven significant digits, rounded: within half a unit of the seventh.
+    EXPECT_TRUE(std::regex_match(scaled[i][2], std::regex(R"(\d\.\d{6}e[-+]\d\d)")))
+        << scaled[i][2];
+    EXPECT_NEAR(std::stod(scaled[i][2]) / expected, 1.0, 5e-7);
     // The same intensity in both forms; the other fields as at 296 K.
     EXPECT_EQ(allScaled[i][2], scaled[i][2]);
     EXPECT_EQ(allScaled[i][0], line[0]);
