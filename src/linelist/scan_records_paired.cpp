@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #include "decimal_to_double.h"
@@ -142,6 +143,34 @@ const ScientificPowers& scientificPowers() {
   return powers;
 }
 
+// The two 8-digit integers of a half's digit values laid out by a gather (see
+// HalfLayout), as one 64-bit word: the first in the low half.
+__m128i halfDigits(__m128i gathered) {
+  const __m128i pairs = _mm_maddubs_epi16(gathered, _mm_set1_epi16(0x010A));          // 10, 1
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));            // 100, 1
+  return _mm_madd_epi16(_mm_packus_epi32(fours, fours), _mm_set1_epi32(0x00012710));  // 10000, 1
+}
+
+// The fixed-point numbers of digits (two 8-digit integers each, see
+// HalfLayout) over divisor, for four records at a time: the first count are
+// set, and the digits up to the next multiple of four are read. The halves'
+// integers as doubles are exact, and so are the first times 10^8 and the sum: a field of
+// fewer than 16 digits has fewer than 8 in its first integer. So each result
+// is the one a division of the whole integer gives (wavenumberFrom()).
+void fixedPointFrom(const std::uint64_t* digits, std::int64_t count, double divisor,
+                    double* numbers) noexcept {
+  const __m256i firstThenLast = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  const __m256d divisors = _mm256_set1_pd(divisor);
+  for (std::int64_t i = 0; i < count; i += 4) {
+    const __m256i halves = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(digits + i)), firstThenLast);
+    const __m256d first = _mm256_cvtepi32_pd(_mm256_castsi256_si128(halves));
+    const __m256d last = _mm256_cvtepi32_pd(_mm256_extracti128_si256(halves, 1));
+    const __m256d joined = _mm256_add_pd(_mm256_mul_pd(first, _mm256_set1_pd(1e8)), last);
+    _mm256_storeu_pd(numbers + i, _mm256_div_pd(joined, divisors));
+  }
+}
+
 // A record's two fields as read from their layouts: each two 8-digit integers
 // (see HalfLayout).
 struct FieldDigits {
@@ -275,24 +304,6 @@ class PairedFieldReaders {
             static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(eights, 1)))};
   }
 
-  // As wavenumberFrom() for four records at a time. The halves' integers as
-  // doubles are exact, and so are the first times 10^8 and the sum: a field of
-  // fewer than 16 digits has fewer than 8 in its first integer. So each result
-  // is the one wavenumberFrom() gives.
-  static void fixedPointFrom(const std::uint64_t* digits, std::int64_t count, double divisor,
-                             double* numbers) noexcept {
-    const __m256i firstThenLast = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-    const __m256d divisors = _mm256_set1_pd(divisor);
-    for (std::int64_t i = 0; i < count; i += 4) {
-      const __m256i halves = _mm256_permutevar8x32_epi32(
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(digits + i)), firstThenLast);
-      const __m256d first = _mm256_cvtepi32_pd(_mm256_castsi256_si128(halves));
-      const __m256d last = _mm256_cvtepi32_pd(_mm256_extracti128_si256(halves, 1));
-      const __m256d joined = _mm256_add_pd(_mm256_mul_pd(first, _mm256_set1_pd(1e8)), last);
-      _mm256_storeu_pd(numbers + i, _mm256_div_pd(joined, divisors));
-    }
-  }
-
   // Four scientific values from their digits (significand, exponent) at once, as
   // significand * 10^e with 10^e held as high + low (powerOfTenParts): p, the
   // rounded product with high, and c, the rounded rest (what p lost, exact by a
@@ -400,6 +411,71 @@ class PairedFieldReaders {
   bool valueFits_ = false;
 };
 
+// Reads the lower-state energy of records whose energy field keeps the layout
+// last learnt, as RightAlignedFieldReader reads it (leading spaces as zeros),
+// for the conversion of a batch's energies four at a time. One object serves
+// one run on one thread.
+class EnergyDigitsReader {
+ public:
+  EnergyDigitsReader() {
+    char zero[16];
+    std::fill_n(zero, 16, ' ');
+    zero[15] = '0';
+    learnFixedPoint(loadField(zero), kEnergyLanes, layout_);
+    divisor_ = kExactPowersOfTen[-layout_.scale];
+  }
+
+  // The energy's digits of a record in the layout last learnt (two 8-digit
+  // integers, as fixedPointFrom() takes them): false, with nothing set, for
+  // another layout or a field of spaces alone.
+  [[gnu::always_inline]] bool knownLayoutDigits(const char* record,
+                                                std::uint64_t& digits) const noexcept {
+    __m128i bytes;
+    if (!withLeadingZeros(record, bytes)) return false;
+    const __m128i values = _mm_sub_epi8(bytes, layout_.offset);
+    const __m128i fits = _mm_cmpeq_epi8(_mm_max_epu8(values, layout_.limit), layout_.limit);
+    if (_mm_movemask_epi8(fits) != 0xFFFF) return false;
+    digits = static_cast<std::uint64_t>(
+        _mm_cvtsi128_si64(halfDigits(_mm_shuffle_epi8(values, layout_.gather))));
+    return true;
+  }
+
+  // Learns the layout of record's energy field where it has another that is read fast.
+  void learn(const char* record) {
+    __m128i bytes;
+    if (withLeadingZeros(record, bytes) && learnFixedPoint(bytes, kEnergyLanes, layout_)) {
+      divisor_ = kExactPowersOfTen[-layout_.scale];
+    }
+  }
+
+  double divisor() const noexcept { return divisor_; }
+
+ private:
+  static constexpr unsigned kFirstLane = 1u << (16 - (kEnergyEnd - record::kEnergyFirst + 1));
+
+  static __m128i loadField(const char* first) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+  }
+
+  // The 16 bytes that end with the energy field, its leading spaces turned into
+  // zeros; false for a field of spaces alone.
+  [[gnu::always_inline]] static bool withLeadingZeros(const char* record, __m128i& bytes) {
+    bytes = loadField(record + kEnergyEnd - 16);
+    const unsigned spaces =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')))) &
+        kEnergyLanes;
+    // The run of spaces from the field's first lane on: the bits a carry from that
+    // lane's bit passes through.
+    const unsigned leading = ((spaces + kFirstLane) ^ spaces) & spaces;
+    if (leading == kEnergyLanes) return false;
+    bytes = _mm_add_epi8(bytes, _mm_and_si128(lanesOf(leading), _mm_set1_epi8('0' - ' ')));
+    return true;
+  }
+
+  HalfLayout layout_;
+  double divisor_ = 1.0;
+};
+
 // Records whose fields keep the layouts last learnt (the usual case: a
 // catalogue's columns rarely change shape) are read a batch at a time, each
 // step for the whole batch before the next: their digits, then their numbers,
@@ -413,7 +489,13 @@ struct BatchedFields {
   double wavenumbers[kBatchRecords];
   double values[kBatchRecords];
   bool valueKnown[kBatchRecords];  // false: the general reader decides the value
-  std::int64_t next = 0;           // the record whose wavenumber is read next
+  // Set only for scans that scale intensities, and only for batches that reach
+  // the range: the lower-state energies and the temperature factor's parts
+  // (temperatureTermsLanes). Zeros at first: they are read in fours.
+  double energies[kBatchRecords] = {};
+  double population[kBatchRecords] = {};
+  double emission[kBatchRecords] = {};
+  std::int64_t next = 0;  // the record whose wavenumber is read next
 
   [[gnu::always_inline]] bool wavenumber(const char*, double& nu) noexcept {
     nu = wavenumbers[next++];
@@ -425,21 +507,67 @@ struct BatchedFields {
   }
 };
 
-// Keeps each taken line's energy, in the order of the points, for the factors
-// of a batch's lines worked out four at a time once the batch is scanned.
-class EnergiesKept : public EnergyReader {
+// Scales each taken line of a batch by the temperature's factor from the parts
+// worked out for the batch's records (temperatureTermsLanes).
+class ScaledFromBatch {
  public:
-  void take(ScanPoint&, double energy) noexcept { energies[count++] = energy; }
+  static constexpr bool kReadsEnergy = true;
+  ScaledFromBatch(const BatchedFields& fields, const TemperatureScaling& scaling)
+      : fields_(fields), ratio_(scaling.partitionRatio.data()) {}
+  // The parts hold the energy's share: nothing to read.
+  [[gnu::always_inline]] bool energy(const char*, double&) const noexcept { return true; }
+  [[gnu::always_inline]] void take(ScanPoint& point, double) const noexcept {
+    const std::int64_t record = fields_.next - 1;
+    point.y *= ratio_[point.molecule] * fields_.population[record] * fields_.emission[record];
+  }
 
-  double energies[kBatchRecords + 1];  // a batch and the record read on its own after it
-  std::int64_t count = 0;
+ private:
+  const BatchedFields& fields_;
+  const double* ratio_;
 };
+
+// The scan's parts that read energies only when a scan scales intensities: the
+// reader of a batch's energy digits, the scaling of a batch's lines and that of
+// a record read on its own.
+template <bool kScaled>
+struct EnergyParts {
+  using Reader = EnergyDigitsReader;
+  using BatchScaling = ScaledFromBatch;
+  using RecordScaling = ScaledLineByLine;
+};
+template <>
+struct EnergyParts<false> {
+  struct Reader {};
+  struct BatchScaling : Unscaled {
+    BatchScaling(const BatchedFields&, const TemperatureScaling&) {}
+  };
+  struct RecordScaling : Unscaled {
+    explicit RecordScaling(const TemperatureScaling&) {}
+  };
+};
+
+// Whether a line of the batch's first count records can be taken (the parts
+// of the factor are worked out only then): a wavenumber at or above the
+// range's lower end.
+bool reachesRange(const double* wavenumbers, std::int64_t count, double lower) noexcept {
+  __m256d highest = _mm256_set1_pd(-std::numeric_limits<double>::infinity());
+  std::int64_t i = 0;
+  for (; i + 4 <= count; i += 4) highest = _mm256_max_pd(highest, _mm256_loadu_pd(wavenumbers + i));
+  if (_mm256_movemask_pd(_mm256_cmp_pd(highest, _mm256_set1_pd(lower), _CMP_GE_OQ)) != 0) {
+    return true;
+  }
+  for (; i < count; ++i) {
+    if (wavenumbers[i] >= lower) return true;
+  }
+  return false;
+}
 
 template <ScanQuantity kQuantity, bool kScaled>
 void scanInBatches(const char* text, std::int64_t count, const ScanRequest& request,
                    ScanRun& run) noexcept {
   PairedFieldReaders<kQuantity> readers;
-  std::conditional_t<kScaled, EnergiesKept, Unscaled> scaling;
+  typename EnergyParts<kScaled>::Reader energyReader;
+  typename EnergyParts<kScaled>::RecordScaling scaling(request.temperature);
   const ScanBounds bounds(request);
   run.end = RunEnd::Complete;
   run.error = nullptr;
@@ -450,7 +578,9 @@ void scanInBatches(const char* text, std::int64_t count, const ScanRequest& requ
   // Set throughout: the conversions read whole groups of four.
   std::uint64_t wavenumberDigits[kBatchRecords] = {};
   std::uint64_t valueDigits[kBatchRecords] = {};
+  std::uint64_t energyDigits[kBatchRecords] = {};
   BatchedFields fields;
+  typename EnergyParts<kScaled>::BatchScaling batchScaling(fields, request.temperature);
 
   for (const char* const end = text + count * record::kLength;
        text != end && run.end == RunEnd::Complete;) {
@@ -459,25 +589,32 @@ void scanInBatches(const char* text, std::int64_t count, const ScanRequest& requ
     std::int64_t known = 0;
     while (known < wanted) {
       FieldDigits digits;
-      if (!readers.knownLayoutDigits(text + known * record::kLength, digits)) break;
+      const char* const record = text + known * record::kLength;
+      if (!readers.knownLayoutDigits(record, digits)) break;
+      if constexpr (kScaled) {
+        if (!energyReader.knownLayoutDigits(record, energyDigits[known])) break;
+      }
       wavenumberDigits[known] = digits.wavenumber;
       valueDigits[known] = digits.value;
       ++known;
     }
     readers.wavenumbersFrom(wavenumberDigits, known, fields.wavenumbers);
     readers.valuesFrom(valueDigits, known, fields.values, fields.valueKnown);
+    if constexpr (kScaled) {
+      if (reachesRange(fields.wavenumbers, known, bounds.lower)) {
+        fixedPointFrom(energyDigits, known, energyReader.divisor(), fields.energies);
+        temperatureTermsLanes(request.temperature, fields.wavenumbers, fields.energies, known,
+                              fields.population, fields.emission);
+      }
+    }
     fields.next = 0;
-    ScanPoint* const batchPoints = next;
-    next = scanRecordsFrom(fields, scaling, text, known, request, bounds, run, next);
+    next = scanRecordsFrom(fields, batchScaling, text, known, request, bounds, run, next);
     text += known * record::kLength;
     if (known < wanted && run.end == RunEnd::Complete) {
       // A record in another layout: read on its own, which learns the layout.
+      if constexpr (kScaled) energyReader.learn(text);
       next = scanRecordsFrom(readers, scaling, text, 1, request, bounds, run, next);
       text += record::kLength;
-    }
-    if constexpr (kScaled) {
-      applyTemperatureLanes(request.temperature, batchPoints, scaling.energies, scaling.count);
-      scaling.count = 0;
     }
   }
   run.size = next - points;

@@ -52,33 +52,29 @@ namespace nelvo::detail {
   return _mm256_blendv_pd(large, small, series);
 }
 
-// Multiplies the intensity of each of count points by its factor, energies[i]
-// being the lower-state energy of points[i].
-inline void applyTemperatureLanes(const TemperatureScaling& scaling, ScanPoint* points,
-                                  const double* energies, std::int64_t count) noexcept {
+// The temperature's factor of count lines but for their partition ratios, in
+// two parts worked out four lines at a time: population[i], the exponential of
+// the lower-state energies[i], and emission[i], the emission ratio at
+// wavenumbers[i]. A line's factor is then
+//   (partitionRatio[molecule] * population[i]) * emission[i],
+// which TemperatureScaling::factor gives bit for bit. The arrays are read and
+// written up to the next multiple of four.
+inline void temperatureTermsLanes(const TemperatureScaling& scaling, const double* wavenumbers,
+                                  const double* energies, std::int64_t count, double* population,
+                                  double* emission) noexcept {
   const __m256d boltzmann = _mm256_set1_pd(scaling.boltzmann);
   const __m256d atKelvin = _mm256_set1_pd(scaling.emissionAtKelvin);
   const __m256d atReference = _mm256_set1_pd(scaling.emissionAtReference);
   const __m256d atZero = _mm256_set1_pd(scaling.emissionAtZero);
-  const double* const ratio = scaling.partitionRatio.data();
-  std::int64_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    ScanPoint* const p = points + i;
-    const __m256d nu = _mm256_setr_pd(p[0].x, p[1].x, p[2].x, p[3].x);
-    const __m256d partition = _mm256_setr_pd(ratio[p[0].molecule], ratio[p[1].molecule],
-                                             ratio[p[2].molecule], ratio[p[3].molecule]);
-    const __m256d population = _mm256_mul_pd(
-        partition, exponentialLanes(_mm256_mul_pd(boltzmann, _mm256_loadu_pd(energies + i))));
+  for (std::int64_t i = 0; i < count; i += 4) {
+    const __m256d nu = _mm256_loadu_pd(wavenumbers + i);
+    _mm256_storeu_pd(population + i,
+                     exponentialLanes(_mm256_mul_pd(boltzmann, _mm256_loadu_pd(energies + i))));
     const __m256d below = exponentialMinusOneLanes(_mm256_mul_pd(atReference, nu));
     const __m256d above = exponentialMinusOneLanes(_mm256_mul_pd(atKelvin, nu));
-    const __m256d emission = _mm256_blendv_pd(
-        _mm256_div_pd(above, below), atZero, _mm256_cmp_pd(below, _mm256_setzero_pd(), _CMP_EQ_OQ));
-    alignas(32) double factors[4];
-    _mm256_store_pd(factors, _mm256_mul_pd(population, emission));
-    for (int lane = 0; lane < 4; ++lane) p[lane].y *= factors[lane];
-  }
-  for (; i < count; ++i) {
-    points[i].y *= scaling.factor(points[i].molecule, energies[i], points[i].x);
+    _mm256_storeu_pd(emission + i,
+                     _mm256_blendv_pd(_mm256_div_pd(above, below), atZero,
+                                      _mm256_cmp_pd(below, _mm256_setzero_pd(), _CMP_EQ_OQ)));
   }
 }
 

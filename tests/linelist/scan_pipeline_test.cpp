@@ -395,6 +395,54 @@ TEST(ScanRecords, PairedBuildConvertsIntensitiesAsThePortableOne) {
   }
 }
 
+// Energies of a real list's shape, right-aligned with their digits before the
+// point varying from line to line ("   7.5000", "1234.5678"), now and then one
+// in another layout, and fields that do not convert in the lines of a molecule
+// not taken: at a temperature both builds scale every line as the general
+// readers and the one-line factor do, the paired one converting a batch's
+// energies at once, and no field of a line not taken stops the scan.
+TEST(ScanRecords, EveryBuildScalesLinesOfVaryingEnergies) {
+  std::vector<std::pair<const char*, ScanBuild>> builds = {
+      {"portable", detail::scanRecordsPortable}};
+  if (detail::pairedFieldReadersAvailable())
+    builds.emplace_back("paired", detail::scanRecordsPaired);
+  const char* const others[] = {"12.5", "7", "1e3", "0.0000", ".5"};
+  const char* const faults[] = {"   ", "1 2.5000", "12.5.0", "x"};
+  std::mt19937_64 random(1500);
+  std::vector<Line> lines;
+  for (int i = 0; i < 3000; ++i) {
+    Line line;
+    line.wavenumber = std::to_string(500 + i) + ".25";
+    line.molecule = std::to_string(1 + random() % 3);
+    line.energy = std::to_string(random() % 100000 / std::pow(10, random() % 5));
+    line.energy = line.energy.substr(0, line.energy.find('.') + 5);
+    if (random() % 50 == 0) line.energy = others[random() % std::size(others)];
+    if (line.molecule == "2" && random() % 20 == 0)
+      line.energy = faults[random() % std::size(faults)];
+    lines.push_back(line);
+  }
+  const std::string bytes = testing::records(lines);
+  for (const double kelvin : {1500.0, 220.0}) {
+    for (const double lower : {0.0, 1700.0}) {
+      const ScanRequest request{lower,
+                                3200.0,
+                                ScanQuantity::Intensities,
+                                {true, false, true},
+                                1e25,
+                                temperatureScaling(kelvin, {true, false, true})};
+      const Outcome expected = referenceScan(bytes, request);
+      for (const auto& [name, build] : builds) {
+        SCOPED_TRACE(std::string(name) + " at " + std::to_string(kelvin) + " K from " +
+                     std::to_string(lower));
+        const Outcome actual = runScan(build, bytes, request);
+        ASSERT_EQ(actual.error, "");
+        ASSERT_EQ(actual.count, expected.count);
+        ASSERT_EQ(actual.points, expected.points);
+      }
+    }
+  }
+}
+
 // Each point comes with its own record, still readable when it is delivered,
 // also when the file is read rather than mapped and the helper thread has read
 // further blocks meanwhile.
