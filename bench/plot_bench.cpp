@@ -2,7 +2,8 @@
 // series, one render of the chart at 696 x 441) next to a plain block read of
 // the same file (target <= 2x at 10 million lines, <= 2.5x at 46 million), and
 // the peak memory per plotted line above the empty chart (target <= 17 bytes);
-// and the plot at 1500 K next to the plot at 296 K (target <= 1.1x).
+// and the plot at 1500 K next to the plot at 296 K (target <= 1.1x, also at 46
+// million lines: NELVO_PLOT_LINES=46000000, as bench/temperature_ratios.sh runs it).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
