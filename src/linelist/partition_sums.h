@@ -2,17 +2,11 @@
 
 #include <optional>
 
+#include "isotopologues.h"
+
 // Total internal partition sums Q(T) of the isotopologues, from the table
 // built into the program (data/reference/partition-sums.csv names its source).
 namespace nelvo {
-
-// An isotopologue: the molecule's number and its own number within it, as the
-// catalogues number them (1/1 is the principal isotopologue of H2O).
-struct Isotopologue {
-  int molecule = 1;
-  int number = 1;
-  friend bool operator==(const Isotopologue&, const Isotopologue&) = default;
-};
 
 // The isotopologue a reduced list's lines of molecule 1..kMoleculeCount are
 // taken to be: the molecule's principal one, as reduced lists keep none.
