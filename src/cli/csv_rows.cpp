@@ -1,10 +1,13 @@
 #include "csv_rows.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "field_shortest.h"
+#include "linelist/isotopologues.h"
 #include "linelist/molecule.h"
 #include "linelist/record_format.h"
 
@@ -17,8 +20,15 @@ char* putNumber(char* out, double value) noexcept {
 
 char* putMolecule(char* out, int molecule) noexcept {
   *out++ = ',';
-  const std::string_view name = moleculeName(molecule);
-  return std::copy(name.begin(), name.end(), out);
+  if (molecule >= 1 && molecule <= kMoleculeCount) {
+    const std::string_view name = moleculeName(molecule);
+    return std::copy(name.begin(), name.end(), out);
+  }
+  // Molecules beyond the three by the table's names, or by number.
+  if (const std::optional<std::string_view> name = moleculeNameOf(molecule)) {
+    return std::copy(name->begin(), name->end(), out);
+  }
+  return std::to_chars(out, out + 11, molecule).ptr;
 }
 
 char* writeFieldNumber(char* out, const char* record, RecordField field, double value) noexcept {

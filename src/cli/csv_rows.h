@@ -18,7 +18,8 @@ inline constexpr std::size_t kPointRowMaxLength = 2 * kShortestDoubleMaxLength +
 // ",NUMBER": the shortest form that reads back to the same double.
 char* putNumber(char* out, double value) noexcept;
 
-// ",NAME" of molecule 1..kMoleculeCount.
+// ",NAME" of molecule 1..kMaxMoleculeNumber, by its name in the isotopologue
+// table (",CO"), or ",NUMBER" for a number the table does not name.
 char* putMolecule(char* out, int molecule) noexcept;
 
 // "wavenumber,molecule,value\n".

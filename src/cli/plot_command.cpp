@@ -5,11 +5,13 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "chart/chart_export_error.h"
 #include "chart/chart_file_format.h"
 #include "command_line.h"
 #include "commands.h"
+#include "linelist/isotopologues.h"
 #include "linelist/number_text.h"
 #include "order_notice.h"
 #include "plot/line_list_plot.h"
@@ -54,6 +56,13 @@ int runPlot(const CommandLine& line) {
   }
 
   const ScanRequest request = selectionFromCommandLine(line, path);
+  // The chart has series for the viewer's three molecules.
+  for (int molecule = kMoleculeCount + 1; molecule <= kMaxMoleculeNumber; ++molecule) {
+    if (request.ticked[static_cast<std::size_t>(molecule - 1)]) {
+      throw UsageError("plot draws H2O, CO2 and O3 only; use lines for " +
+                       std::string(moleculeNameOf(molecule).value_or("other molecules")));
+    }
+  }
 
   // Rendering needs no display.
   qInstallMessageHandler(quietMessages);

@@ -1,5 +1,8 @@
 #include "plot_selection.h"
 
+#include <optional>
+
+#include "linelist/isotopologues.h"
 #include "linelist/number_text.h"
 #include "linelist/temperature_scaling.h"
 #include "order_notice.h"
@@ -19,12 +22,11 @@ MoleculeSelection parseMolecules(const std::string& list) {
     more = end != std::string::npos;
     if (!more) end = list.size();
     const std::string name = list.substr(start, end - start);
-    int molecule = 1;
-    while (molecule <= kMoleculeCount && name != moleculeName(molecule)) ++molecule;
-    if (molecule > kMoleculeCount) {
-      throw UsageError("unknown molecule '" + name + "' (use H2O, CO2, O3)");
+    const std::optional<int> molecule = moleculeNumberOf(name);
+    if (!molecule || *molecule > kMaxMoleculeNumber) {
+      throw UsageError("unknown molecule '" + name + "' (use H2O, CO2, O3, CO, CH4, ...)");
     }
-    ticked[molecule - 1] = true;
+    ticked[static_cast<std::size_t>(*molecule - 1)] = true;
     start = end + 1;
   }
   return ticked;

@@ -3,9 +3,13 @@
 #include <array>
 #include <string_view>
 
+#include "isotopologues.h"
+
 namespace nelvo {
 
-// Molecules are numbered 1..kMoleculeCount in the files and everywhere else.
+// Molecules are numbered as the catalogues number them, 1..kMaxMoleculeNumber
+// (isotopologues.h). The viewer always knows the first kMoleculeCount; a
+// reduced list holds only these.
 inline constexpr int kMoleculeCount = 3;
 
 inline constexpr std::array<std::string_view, kMoleculeCount> kMoleculeNames = {"H2O", "CO2", "O3"};
@@ -15,7 +19,8 @@ constexpr std::string_view moleculeName(int molecule) {
   return kMoleculeNames[molecule - 1];
 }
 
-// Which molecules are ticked, indexed by molecule number - 1.
-using MoleculeSelection = std::array<bool, kMoleculeCount>;
+// Which molecules are ticked, indexed by molecule number - 1: every number a
+// catalogue can hold.
+using MoleculeSelection = std::array<bool, kMaxMoleculeNumber>;
 
 }  // namespace nelvo
