@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kToolDescription =
     "nelvo: the line-list tool for scripts. It reads reduced line lists (.reduced,\n"
-    "46-byte records) as the viewer does.";
+    "46-byte records) as the viewer does, and 160- and 252-column catalogues in place.";
 
 constexpr const char* kToolFooter =
     "Run 'nelvo COMMAND --help' for a command's options.\n"
@@ -23,6 +23,7 @@ constexpr const char* kToolFooter =
     "  nelvo lines data/sample.reduced --quantity all\n"
     "  nelvo lines data/sample.reduced --temperature 1500\n"
     "  nelvo lines data/sample.reduced --count\n"
+    "  nelvo lines data/sample.par --molecules CO --quantity all\n"
     "  nelvo convert lines.par lines.reduced\n"
 #ifdef NELVO_WITH_PLOT
     "  nelvo plot data/sample.reduced --quantity energies --out chart.png --size 1200x800\n"
@@ -76,15 +77,28 @@ class CommandWords {
   CommandLine line_;
 };
 
+void addFormOption(CommandWords& words) {
+  words
+      .value("--form", "FORM",
+             "the file's form: reduced, 160 or 252 (default: recognised from its first line)")
+      ->check(CLI::IsMember({"reduced", "160", "252"}));
+}
+
 void addSelectionOptions(CommandWords& words, const std::vector<std::string>& quantities,
                          const std::string& quantityHelp) {
   words.value("--from", "NU", "lowest wavenumber in cm-1 (default: the file's first)");
   words.value("--to", "NU", "highest wavenumber in cm-1 (default: the file's last)");
   words.value("--molecules", "LIST",
-              "comma-separated from H2O,CO2,O3 (default: all three; '' for none)");
+              "comma-separated names as in the isotopologue table: H2O,CO2,O3,CO,CH4,...\n"
+              "(default: H2O,CO2,O3, or those of --isotopologues; '' for none)");
+  words.value("--isotopologues", "LIST",
+              "only the lines of these isotopologues: formulas (H2(18O)) or\n"
+              "MOLECULE/NUMBER (1/2), comma-separated; a reduced list's lines count as\n"
+              "their molecule's principal isotopologue");
   words.value("--quantity", "Q", quantityHelp)->check(CLI::IsMember(quantities));
   words.value("--temperature", "K",
               "the temperature in kelvin the intensities are given at (default: 296)");
+  addFormOption(words);
 }
 
 // "--opt=" becomes "--opt" "" so that an empty value can be given either way.
@@ -124,12 +138,14 @@ Invocation parseInvocation(const std::vector<std::string>& arguments) {
   tool.require_subcommand(1);
 
   CommandWords range(tool, "range", "print the first and last wavenumber and the record count");
-  range.positional("FILE", "a reduced line list");
+  range.positional("FILE", "a line list: reduced, or a 160- or 252-column catalogue");
+  addFormOption(range);
 
   CommandWords lines(tool, "lines",
                      "print as CSV the lines a plot would draw: wavenumber,molecule,value\n"
-                     "(with --quantity all: wavenumber,molecule,intensity,energy,air_half_width)");
-  lines.positional("FILE", "a reduced line list");
+                     "(with --quantity all: wavenumber,molecule,intensity,energy,air_half_width;\n"
+                     "on a catalogue every field, isotopologue and quanta included)");
+  lines.positional("FILE", "a line list: reduced, or a 160- or 252-column catalogue");
   addSelectionOptions(lines, {"intensities", "energies", "all"},
                       "intensities (cm/molecule, the default), energies (lower-level,\n"
                       "cm-1) or all (every field of the line)");
@@ -139,13 +155,13 @@ Invocation parseInvocation(const std::vector<std::string>& arguments) {
                        "make a reduced line list of a full-width or 160-column text line list");
   convert.positional("SOURCE", "the text line list");
   convert.positional("OUTPUT", "the reduced line list to write (default: SOURCE.reduced)", false);
-  convert.value("--form", "FORM", "the source's form: full (129 columns or more) or 160")
-      ->check(CLI::IsMember({"full", "160"}));
+  convert.value("--form", "FORM", "the source's form: full (129 columns or more; also 252) or 160")
+      ->check(CLI::IsMember({"full", "160", "252"}));
 
 #ifdef NELVO_WITH_PLOT
   CommandWords plot(tool, "plot",
                     "render the viewer's chart of those lines into an image, without a display");
-  plot.positional("FILE", "a reduced line list");
+  plot.positional("FILE", "a line list: reduced, or a 160- or 252-column catalogue");
   addSelectionOptions(plot, {"intensities", "energies"},
                       "intensities (sticks, the default) or energies (points)");
   plot.value("--out", "IMAGE",

@@ -10,13 +10,14 @@ namespace nelvo::cli {
 
 namespace {
 
-// The form named by --form: "full" or "160"; none given lets the source's first line decide.
+// The form named by --form: "full" (or "252", its width) or "160"; none given lets the source's
+// first line decide.
 SourceForm formOption(const CommandLine& line) {
   const std::string* form = line.value("--form");
   if (form == nullptr) return SourceForm::Detect;
-  if (*form == "full") return SourceForm::FullWidth;
+  if (*form == "full" || *form == "252") return SourceForm::FullWidth;
   if (*form == "160") return SourceForm::Columns160;
-  throw UsageError("--form takes full or 160");
+  throw UsageError("--form takes full, 252 or 160");
 }
 
 }  // namespace

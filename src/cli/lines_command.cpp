@@ -5,11 +5,11 @@
 
 #include "all_fields_sink.h"
 #include "buffered_output.h"
+#include "catalogue_fields_sink.h"
 #include "command_line.h"
 #include "commands.h"
 #include "csv_rows.h"
 #include "linelist/line_scan.h"
-#include "linelist/record_file.h"
 #include "linelist/record_format.h"
 #include "order_notice.h"
 #include "plot_selection.h"
@@ -39,8 +39,12 @@ std::optional<RecordField> valueFieldOf(const ScanRequest& request) {
 // cache (prepareRun), so both of the scan's threads write rows.
 class CsvSink : public OrderTellingSink {
  public:
-  CsvSink(BufferedOutput& output, const ScanRequest& request)
-      : output_(output), valueField_(valueFieldOf(request)), scaled_(scalesIntensities(request)) {}
+  // Rows are written from the records' text only for a reduced list's.
+  CsvSink(BufferedOutput& output, const ScanRequest& request, bool reducedRecords)
+      : output_(output),
+        valueField_(reducedRecords ? valueFieldOf(request) : std::nullopt),
+        reducedRecords_(reducedRecords),
+        scaled_(scalesIntensities(request)) {}
 
   void addPoint(int molecule, double x, double y) override {
     output_.commit(writePointRow(output_.room(), ScanPoint{x, y, molecule, 0}));
@@ -69,7 +73,7 @@ class CsvSink : public OrderTellingSink {
   // with seven digits.
   char* writeRow(char* out, const ScanPoint& point, const char* records) const noexcept {
     const char* const record =
-        records != nullptr ? records + point.record * record::kLength : nullptr;
+        records != nullptr && reducedRecords_ ? records + point.record * record::kLength : nullptr;
     if (scaled_) return writeScaledRow(out, point, record);
     return valueField_ && record != nullptr ? writeRecordRow(out, point, record, *valueField_)
                                             : writePointRow(out, point);
@@ -77,6 +81,7 @@ class CsvSink : public OrderTellingSink {
 
   BufferedOutput& output_;
   std::optional<RecordField> valueField_;
+  bool reducedRecords_;
   bool scaled_;
 };
 
@@ -91,29 +96,36 @@ class CountingSink : public OrderTellingSink {
 
 int runLines(const CommandLine& line) {
   const std::string& path = line.positional.at(0);
-  const ScanRequest request = selectionFromCommandLine(line, path);
+  ScanRequest request = selectionFromCommandLine(line, path);
   const bool allFields = wantsAllFields(line);
+  // Nothing reaches standard output unless the file opens.
+  const LineListShape shape = shapeOf(path, request.form);
+  request.form = shape.form;
+  request.readsEveryField = allFields && shape.isCatalogue();
 
   if (line.hasFlag("--count")) {
     CountingSink counting;
     AllFieldsSink checking(nullptr, scalesIntensities(request));
-    PointSink& sink = allFields ? static_cast<PointSink&>(checking) : counting;
+    PointSink& sink =
+        allFields && !shape.isCatalogue() ? static_cast<PointSink&>(checking) : counting;
     const std::int64_t count = aboutFile(path, [&] { return scanLines(path, request, sink); });
     std::printf("%lld\n", static_cast<long long>(count));
     return 0;
   }
 
-  // Nothing reaches standard output unless the file opens.
-  aboutFile(path, [&] { const RecordFile opened(path); });
   BufferedOutput output;
   try {
-    if (allFields) {
+    if (allFields && shape.isCatalogue()) {
+      output.append(kCatalogueFieldsHeader);
+      CatalogueFieldsSink sink(&output, shape);
+      aboutFile(path, [&] { scanLines(path, request, sink); });
+    } else if (allFields) {
       output.append("wavenumber,molecule,intensity,energy,air_half_width\n");
       AllFieldsSink sink(&output, scalesIntensities(request));
       aboutFile(path, [&] { scanLines(path, request, sink); });
     } else {
       output.append("wavenumber,molecule,value\n");
-      CsvSink sink(output, request);
+      CsvSink sink(output, request, !shape.isCatalogue());
       aboutFile(path, [&] { scanLines(path, request, sink); });
     }
   } catch (const FileNamedError&) {

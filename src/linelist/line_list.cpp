@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "catalogue_scan.h"
 #include "errors.h"
+#include "line_list_form.h"
 #include "number_text.h"
 #include "record_file.h"
 #include "record_format.h"
@@ -47,8 +49,13 @@ std::int64_t descentBetween(const RecordFile& file, std::int64_t low, double nuL
 
 }  // namespace
 
-void readRange(const std::string& path, LineListRange& range) {
+void readRange(const std::string& path, LineListRange& range, std::optional<LineListForm> form) {
   RecordFile file(path);
+  const LineListShape shape = lineListShapeOf(file, path, form);
+  if (shape.isCatalogue()) {
+    readCatalogueRange(file, shape, range);
+    return;
+  }
   range.countLines = file.size() / static_cast<std::int64_t>(record::kLength);
 
   // A short read is accepted: the bytes not read stay zero and trim away.

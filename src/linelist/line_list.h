@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "catalogue_layout.h"
 
 namespace nelvo {
 
@@ -28,7 +31,11 @@ struct LineListRange {
 //  - outOfOrderAfter, when nu1 > nu2.
 // Throws FileError (the file cannot be opened or read) or ConversionError; on a
 // throw, range keeps what was read before the failure.
-void readRange(const std::string& path, LineListRange& range);
+// That is a reduced list's range; a catalogue (recognised from its first line
+// unless form says) has readCatalogueRange's, and a compressed file is refused
+// (CompressedFileError).
+void readRange(const std::string& path, LineListRange& range,
+               std::optional<LineListForm> form = std::nullopt);
 
 // What a list out of order is told with, once, wherever it is opened or scanned:
 // "Lines are not in wavenumber order after line N: a plot may miss lines."

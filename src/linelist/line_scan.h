@@ -3,10 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "catalogue_layout.h"
+#include "isotopologues.h"
 #include "molecule.h"
 #include "page_array.h"
 #include "temperature_scaling.h"
@@ -29,6 +33,15 @@ struct ScanRequest {
   // lower-state energy read too. The default scales nothing; energies are
   // never scaled.
   TemperatureScaling temperature{};
+  // The file's form; none: recognised from its first line (lineListShapeOf).
+  std::optional<LineListForm> form{};
+  // Only lines of these isotopologues are taken; all when empty. A reduced
+  // list's lines count as their molecule's principal isotopologue.
+  std::vector<Isotopologue> isotopologues{};
+  // A catalogue's taken lines have every field read (decodeCatalogueLine), so
+  // that a field that is not a number fails the scan naming its line; a
+  // reduced list's sinks check theirs.
+  bool readsEveryField = false;
 };
 
 // Whether a scan of request multiplies each intensity by its temperature's factor.
@@ -40,7 +53,7 @@ inline bool scalesIntensities(const ScanRequest& request) noexcept {
 struct ScanPoint {
   double x;      // the wavenumber
   double y;      // the value times the request's scale (and temperature factor)
-  int molecule;  // 1..kMoleculeCount
+  int molecule;  // 1..kMaxMoleculeNumber (1..kMoleculeCount from a reduced list)
   // Which of the records handed with the point to PointSink::addRun() is the
   // line's (in the room the padding leaves, so the point stays 24 bytes). No
   // default: a run's buffer of points is left unwritten until points fill it.
@@ -119,7 +132,7 @@ class PointSink {
   virtual void linesOutOfOrder(std::int64_t /*afterLine*/) {}
 };
 
-// Scans the reduced line list at path from its first record and delivers every
+// Scans the line list at path from its first record and delivers every
 // line of a ticked molecule with lower <= wavenumber <= upper to sink; returns
 // how many it delivered. Every record up to the first one above upper has its
 // wavenumber read (the scan stops there: the file is sorted); a line inside the
@@ -130,6 +143,9 @@ class PointSink {
 // records read is told to the sink once (PointSink::linesOutOfOrder).
 // Throws FileError or ConversionError at the failing record; the points
 // delivered before it stay delivered. The file is closed on every path.
+// That is a reduced list's scan; a catalogue (160- or 252-column form,
+// recognised from the first line unless request.form says) is scanned by
+// scanCatalogue, and a compressed file is refused (CompressedFileError).
 std::int64_t scanLines(const std::string& path, const ScanRequest& request, PointSink& sink);
 
 }  // namespace nelvo

@@ -13,8 +13,6 @@ namespace nelvo {
 
 namespace {
 
-constexpr auto kRecordLength = static_cast<std::int64_t>(record::kLength);
-
 // More than the system maps around a faulting page (64 KiB by default).
 constexpr std::uintptr_t kFaultAround = std::uintptr_t{256} << 10;
 
@@ -33,18 +31,19 @@ std::size_t pageSize() {
 
 }  // namespace
 
-char* RunBuffer::records(std::int64_t capacity) {
-  if (capacity > capacity_) {
-    const auto bytes = static_cast<std::size_t>(capacity * kRecordLength);
-    storage_ = makePageArray<char>(kRunPadding + bytes);
+char* RunBuffer::records(std::int64_t capacity, std::int64_t recordLength) {
+  const std::int64_t bytes = capacity * recordLength;
+  if (bytes > capacity_) {
+    storage_ = makePageArray<char>(kRunPadding + static_cast<std::size_t>(bytes));
     std::fill_n(storage_.get(), kRunPadding, ' ');
-    capacity_ = capacity;
+    capacity_ = bytes;
   }
   return storage_.get() + kRunPadding;
 }
 
-RecordBlocks::RecordBlocks(const RecordFile& file, std::int64_t records, Access access)
-    : file_(file), records_(records) {
+RecordBlocks::RecordBlocks(const RecordFile& file, std::int64_t records, Access access,
+                           std::int64_t recordLength)
+    : file_(file), records_(records), recordLength_(recordLength) {
   if (records_ > 0 && access == Access::Mapped) map();
   if (guarded_ == nullptr) guarded_ = std::make_unique<GuardedRange>(nullptr, nullptr);
 }
@@ -58,7 +57,7 @@ RecordBlocks::~RecordBlocks() {
 // stay inside readable memory. A system that does not map the file leaves the
 // records to read().
 void RecordBlocks::map() {
-  const std::size_t length = static_cast<std::size_t>(records_ * kRecordLength);
+  const std::size_t length = static_cast<std::size_t>(records_ * recordLength_);
   reservationLength_ = pageSize() + kHugePage + length;
   void* reservation =
       mmap(nullptr, reservationLength_, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -88,23 +87,23 @@ void RecordBlocks::unmap() {
 
 RecordRun RecordBlocks::read(std::int64_t first, std::int64_t count, RunBuffer& buffer) const {
   if (mapped_ == nullptr) {
-    char* const text = buffer.records(count);
+    char* const text = buffer.records(count, recordLength_);
     const std::size_t bytes =
-        file_.readAt(first * kRecordLength, text, static_cast<std::size_t>(count * kRecordLength));
-    return {text, static_cast<std::int64_t>(bytes) / kRecordLength};
+        file_.readAt(first * recordLength_, text, static_cast<std::size_t>(count * recordLength_));
+    return {text, static_cast<std::int64_t>(bytes) / recordLength_};
   }
   // Pages past the file's end fault when touched: keep to what the file holds now.
   const std::int64_t present =
-      std::clamp<std::int64_t>(file_.size() / kRecordLength - first, 0, count);
-  const char* const text = mapped_ + first * kRecordLength;
+      std::clamp<std::int64_t>(file_.size() / recordLength_ - first, 0, count);
+  const char* const text = mapped_ + first * recordLength_;
   const std::int64_t ahead = std::min(count, records_ - first - count);
   if (ahead > 0) {
     // Starts reading the next run from storage while this one is scanned,
     // unless its first page is in memory already (a file read recently is
     // wholly there, and asking for each of its pages again costs time).
-    const auto next = reinterpret_cast<std::uintptr_t>(text + count * kRecordLength);
+    const auto next = reinterpret_cast<std::uintptr_t>(text + count * recordLength_);
     const std::uintptr_t start = next & ~(pageSize() - 1);
-    const std::uintptr_t end = next + static_cast<std::uintptr_t>(ahead * kRecordLength);
+    const std::uintptr_t end = next + static_cast<std::uintptr_t>(ahead * recordLength_);
     unsigned char resident = 0;
     if (mincore(reinterpret_cast<void*>(start), 1, &resident) != 0 || (resident & 1) == 0) {
       madvise(reinterpret_cast<void*>(start), end - start, MADV_WILLNEED);
@@ -119,7 +118,7 @@ void RecordBlocks::releaseBefore(std::int64_t record) {
   record = std::min(record, records_);
   const auto start = reinterpret_cast<std::uintptr_t>(mapped_);
   const std::uintptr_t end =
-      (start + static_cast<std::uintptr_t>(record * kRecordLength)) & ~(kHugePage - 1);
+      (start + static_cast<std::uintptr_t>(record * recordLength_)) & ~(kHugePage - 1);
   // A fault maps its neighbours too, also pages released before: go back a little.
   const std::uintptr_t from = std::max(start, released_ - std::min(released_, kFaultAround));
   if (from < end) madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
@@ -130,12 +129,12 @@ std::int64_t RecordBlocks::intactRecords(const RecordRun& run) const {
   if (mapped_ == nullptr) return run.records;
   // Past the file's end as it is now, a mapping reads zeros (the rest of the
   // last page) or faults (the pages after it).
-  const std::int64_t first = (run.text - mapped_) / kRecordLength;
+  const std::int64_t first = (run.text - mapped_) / recordLength_;
   std::int64_t intact =
-      std::clamp<std::int64_t>(file_.size() / kRecordLength - first, 0, run.records);
+      std::clamp<std::int64_t>(file_.size() / recordLength_ - first, 0, run.records);
   const char* const fault = guarded_->firstFault();
-  if (fault != nullptr && fault < run.text + intact * kRecordLength) {
-    intact = std::max<std::int64_t>(0, (fault - run.text) / kRecordLength);
+  if (fault != nullptr && fault < run.text + intact * recordLength_) {
+    intact = std::max<std::int64_t>(0, (fault - run.text) / recordLength_);
   }
   return intact;
 }

@@ -6,6 +6,7 @@
 #include "bus_error_guard.h"
 #include "page_array.h"
 #include "record_file.h"
+#include "record_format.h"
 
 // The whole records of a line list, handed out a run at a time without a copy:
 // straight from a read-only mapping of the file when the system maps it, else
@@ -21,11 +22,12 @@ struct RecordRun {
 // A buffer for one thread's runs when the file is not mapped.
 class RunBuffer {
  public:
-  char* records(std::int64_t capacity);
+  // Room for capacity records of recordLength bytes.
+  char* records(std::int64_t capacity, std::int64_t recordLength);
 
  private:
   PageArray<char> storage_;
-  std::int64_t capacity_ = 0;
+  std::int64_t capacity_ = 0;  // bytes
 };
 
 class RecordBlocks {
@@ -35,9 +37,11 @@ class RecordBlocks {
     Read,    // read it
   };
 
-  // Covers the first `records` whole records of file, as the file is when it
-  // was opened: records appended later are never read.
-  RecordBlocks(const RecordFile& file, std::int64_t records, Access access = Access::Mapped);
+  // Covers the first `records` whole records of file, of recordLength bytes
+  // each (a reduced record's by default; a catalogue's line with its line end),
+  // as the file is when it was opened: records appended later are never read.
+  RecordBlocks(const RecordFile& file, std::int64_t records, Access access = Access::Mapped,
+               std::int64_t recordLength = static_cast<std::int64_t>(record::kLength));
   ~RecordBlocks();
   RecordBlocks(const RecordBlocks&) = delete;
   RecordBlocks& operator=(const RecordBlocks&) = delete;
@@ -73,6 +77,7 @@ class RecordBlocks {
 
   const RecordFile& file_;
   const std::int64_t records_;
+  const std::int64_t recordLength_;
   char* reservation_ = nullptr;  // the mapping and the page of zeros before it
   std::size_t reservationLength_ = 0;
   const char* mapped_ = nullptr;  // record 0, when mapped

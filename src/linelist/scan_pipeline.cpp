@@ -36,10 +36,11 @@ constexpr std::int64_t kSlots = 4;
 // arrives for a block already delivered is dropped.
 class BlockQueue {
  public:
-  BlockQueue(RecordBlocks& blocks, const ScanRequest& request, PointSink& sink,
-             std::int64_t blockRecords)
+  BlockQueue(RecordBlocks& blocks, const ScanRequest& request, const RunScanner& scanner,
+             PointSink& sink, std::int64_t blockRecords)
       : blocks_(blocks),
         request_(request),
+        scanner_(scanner),
         sink_(sink),
         records_(blocks.records()),
         blockRecords_(std::min(records_, blockRecords)),
@@ -48,6 +49,10 @@ class BlockQueue {
   std::int64_t blockCount() const {
     return records_ == 0 ? 0 : (records_ + blockRecords_ - 1) / blockRecords_;
   }
+
+  // Whether the last block delivered ended with the file's last record, not
+  // above the range.
+  bool reachedEnd() const { return reachedEnd_ || records_ == 0; }
 
   // The calling thread: delivers every block in order. Throws the first error in file order.
   std::int64_t deliver() {
@@ -179,6 +184,7 @@ class BlockQueue {
     }
     count += run.size;
     if (run.end == RunEnd::Failed) std::rethrow_exception(run.error);
+    reachedEnd_ = run.end == RunEnd::Complete && block + 1 == blockCount();
     return run.end == RunEnd::Complete;
   }
 
@@ -215,7 +221,7 @@ class BlockQueue {
       RecordRun records = blocks_.read(first, wanted, buffer);
       const BusErrorGuard guard(blocks_.guarded());
       while (true) {
-        scanRecords(records.text, records.records, request_, run);
+        scanner_.scan(records.text, records.records, first, request_, run, scanner_.context);
         // A file truncated while it was read: scan again what was read whole.
         const std::int64_t intact = blocks_.intactRecords(records);
         if (intact == records.records) break;
@@ -242,6 +248,7 @@ class BlockQueue {
 
   RecordBlocks& blocks_;
   const ScanRequest& request_;
+  const RunScanner& scanner_;
   PointSink& sink_;
   const std::int64_t records_;
   const std::int64_t blockRecords_;
@@ -252,6 +259,7 @@ class BlockQueue {
   std::int64_t nextDelivery_ = 0;  // blocks before it are delivered
   std::int64_t blockLimit_;        // blocks from here on are not needed
   bool closed_ = false;
+  bool reachedEnd_ = false;
   std::vector<Slot> slots_;
   // The last wavenumber delivered, and whether a descent was told; the calling thread's.
   double lastDelivered_ = -std::numeric_limits<double>::infinity();
@@ -283,15 +291,34 @@ class Helper {
   std::thread thread_;
 };
 
+// The reduced list's scan of a run.
+void scanReducedRun(const char* text, std::int64_t count, std::int64_t /*firstRecord*/,
+                    const ScanRequest& request, ScanRun& run, const void* /*context*/) noexcept {
+  scanRecords(text, count, request, run);
+}
+
 }  // namespace
+
+BlockScanOutcome scanRunsInBlocks(const RecordFile& file, std::int64_t records,
+                                  const ScanRequest& request, const RunScanner& scanner,
+                                  PointSink& sink, std::int64_t blockRecords,
+                                  RecordBlocks::Access access) {
+  RecordBlocks blocks(file, records, access, scanner.recordLength);
+  BlockQueue queue(blocks, request, scanner, sink, std::max<std::int64_t>(1, blockRecords));
+  const Helper helper(queue);
+  BlockScanOutcome outcome;
+  outcome.delivered = queue.deliver();
+  outcome.reachedEnd = queue.reachedEnd();
+  return outcome;
+}
 
 std::int64_t scanLinesInBlocks(const std::string& path, const ScanRequest& request, PointSink& sink,
                                std::int64_t blockRecords, RecordBlocks::Access access) {
   const RecordFile file(path);
-  RecordBlocks blocks(file, file.size() / kRecordLength, access);
-  BlockQueue queue(blocks, request, sink, std::max<std::int64_t>(1, blockRecords));
-  const Helper helper(queue);
-  return queue.deliver();
+  const RunScanner reduced{kRecordLength, scanReducedRun, nullptr};
+  return scanRunsInBlocks(file, file.size() / kRecordLength, request, reduced, sink, blockRecords,
+                          access)
+      .delivered;
 }
 
 }  // namespace nelvo

@@ -5,6 +5,7 @@
 
 #include "line_scan.h"
 #include "record_blocks.h"
+#include "record_file.h"
 
 namespace nelvo {
 
@@ -22,5 +23,33 @@ namespace nelvo {
 std::int64_t scanLinesInBlocks(const std::string& path, const ScanRequest& request, PointSink& sink,
                                std::int64_t blockRecords,
                                RecordBlocks::Access access = RecordBlocks::Access::Mapped);
+
+struct ScanRun;
+
+// How a scan reads the runs of a file of fixed-length records: the records'
+// length, and the scan of count whole records at text, the first of them being
+// the file's record firstRecord (from 0), into run (from its start), by
+// scanRecords' contract. context is handed to scan as it is.
+struct RunScanner {
+  std::int64_t recordLength;
+  void (*scan)(const char* text, std::int64_t count, std::int64_t firstRecord,
+               const ScanRequest& request, ScanRun& run, const void* context) noexcept;
+  const void* context;
+};
+
+// What scanRunsInBlocks did: the points delivered, and whether the scan went
+// through the last of its records without stopping (above the range or at an
+// error): a catalogue then reads the piece of a line after them, if any.
+struct BlockScanOutcome {
+  std::int64_t delivered = 0;
+  bool reachedEnd = false;
+};
+
+// The scan of scanLinesInBlocks over the first `records` records of file, each
+// run read by scanner.
+BlockScanOutcome scanRunsInBlocks(const RecordFile& file, std::int64_t records,
+                                  const ScanRequest& request, const RunScanner& scanner,
+                                  PointSink& sink, std::int64_t blockRecords,
+                                  RecordBlocks::Access access = RecordBlocks::Access::Mapped);
 
 }  // namespace nelvo

@@ -136,7 +136,8 @@ TEST(NelvoTool, UsageErrorsSayWhatIsWrongOnOneLineAndExitWithTwo) {
       {"lines x --molecules H2O,", "unknown molecule '' (use H2O, CO2, O3, CO, CH4, ...)"},
       {"lines x --quantity hw", "--quantity: hw not in {intensities,energies,all}"},
       {"lines x --from", "--from: 1 required NU missing"},
-      {"convert a --form 80", "--form: 80 not in {full,160}"},
+      {"convert a --form 80", "--form: 80 not in {full,160,252}"},
+      {"lines a --form 80", "--form: 80 not in {reduced,160,252}"},
   };
   for (const auto& c : cases) {
     const ToolRun run = runTool(dir, c.arguments);
