@@ -39,7 +39,9 @@ bool convertSlowly(std::string_view digits, bool negative, long long exponent,
 
 }  // namespace
 
-bool readFortranNumber(std::string_view field, bool dExponents, double& value) noexcept {
+namespace detail {
+
+bool readFortranNumberGeneral(std::string_view field, bool dExponents, double& value) noexcept {
   const char* p = field.data();
   const char* const end = p + field.size();
   while (p != end && *p == ' ') ++p;
@@ -110,6 +112,8 @@ bool readFortranNumber(std::string_view field, bool dExponents, double& value) n
   }
   return convertSlowly({digits, digitCount}, negative, scale, value);
 }
+
+}  // namespace detail
 
 bool readFortranInteger(std::string_view field, int& value) noexcept {
   const char* p = field.data();
