@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -12,11 +13,11 @@
 #include "command_line.h"
 #include "commands.h"
 #include "linelist/isotopologues.h"
-#include "linelist/number_text.h"
 #include "order_notice.h"
 #include "plot/line_list_plot.h"
 #include "plot_selection.h"
 #include "tool_errors.h"
+#include "viewer/image_size.h"
 #include "viewer/intensity_axis_edge.h"
 #include "viewer/status_text.h"
 
@@ -33,15 +34,9 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 }
 
 QSize parseSize(const std::string& text) {
-  const std::size_t x = text.find('x');
-  int width = 0;
-  int height = 0;
-  if (x == std::string::npos || !tryReadInteger(text.substr(0, x), width) ||
-      !tryReadInteger(text.substr(x + 1), height) || width < 1 || height < 1 || width > 20000 ||
-      height > 20000) {
-    throw UsageError("--size takes WIDTHxHEIGHT, e.g. 696x441");
-  }
-  return {width, height};
+  const std::optional<ImageSize> size = imageSize(text);
+  if (!size) throw UsageError("--size takes WIDTHxHEIGHT, e.g. 696x441");
+  return {size->width, size->height};
 }
 
 }  // namespace
