@@ -116,7 +116,7 @@ void BM_ScrollToAnyRow(benchmark::State& state) {
   window.sortByColumn(ReducedRowSource::kIntensity);
   waitForRows(window);
   std::mt19937_64 random(7);
-  QScrollBar* bar = window.table()->verticalScrollBar();
+  QScrollBar* bar = window.rowScrollBar();
   for (auto _ : state) {
     bar->setValue(static_cast<int>(random() % static_cast<std::uint64_t>(bar->maximum() + 1)));
     readScreen(window);

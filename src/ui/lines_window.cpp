@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "error_guard.h"
 #include "linelist/output_file.h"
@@ -38,8 +37,10 @@ LinesWindow::LinesWindow(UserPrompts& prompts, QWidget* parent)
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setWordWrap(false);
   table_->setCornerButtonEnabled(false);
-  // Rows of one height and no per-row header: the view's cost stays that of
-  // the rows on screen, whatever the row count.
+  // Rows of one height and no per-row header; the view holds a page of the
+  // rows and the window's scroll bar spans them all.
+  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -49,6 +50,10 @@ LinesWindow::LinesWindow(UserPrompts& prompts, QWidget* parent)
   table_->horizontalHeader()->setSortIndicatorShown(false);
   table_->horizontalHeader()->setSectionsClickable(true);
   table_->installEventFilter(this);
+  scroll_ = new QScrollBar(Qt::Vertical, this);
+  scroll_->setObjectName(QStringLiteral("LinesScroll"));
+  scroll_->setAccessibleName(QStringLiteral("Lines in view scroll bar"));
+  scroll_->hide();
 
   count_ = new QLabel(this);
   count_->setObjectName(QStringLiteral("LinesCount"));
@@ -82,7 +87,11 @@ LinesWindow::LinesWindow(UserPrompts& prompts, QWidget* parent)
   bar->addWidget(export_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
-  layout->addWidget(table_, 1);
+  auto* rows = new QHBoxLayout;
+  rows->setSpacing(0);
+  rows->addWidget(table_, 1);
+  rows->addWidget(scroll_);
+  layout->addLayout(rows, 1);
   layout->addLayout(bar);
 
   progressTimer_ = new QTimer(this);
@@ -98,11 +107,7 @@ LinesWindow::LinesWindow(UserPrompts& prompts, QWidget* parent)
   });
   connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int column) { runGuarded(prompts_, [this, column] { sortByColumn(column); }); });
-  connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) {
-            if (!selecting_ && current.isValid())
-              emit lineSelected(model_->recordAt(current.row()));
-          });
+  connectRows();
   connect(find_, &QLineEdit::returnPressed, this,
           [this] { runGuarded(prompts_, [this] { findNext(); }); });
   connect(export_, &QPushButton::clicked, this,
@@ -161,10 +166,12 @@ void LinesWindow::jobEnded() {
       message_ = fromBytes(error.what());
     }
     model_->show(nullptr, {});
+    startRows();
   } else {
     const std::int64_t current = currentRecord();
     const bool firstColumns = model_->columnCount() == 0;
     model_->show(view_.source, std::move(job->rows()));
+    startRows();
     // Wide enough for the headers and the rows on screen (the view measures no others).
     if (firstColumns) table_->resizeColumnsToContents();
     if (current >= 0) selectRecord(current);
@@ -209,18 +216,15 @@ void LinesWindow::selectRecord(std::int64_t record) {
   selecting_ = true;
   if (row < 0) {
     table_->clearSelection();
+    selected_.clear();
   } else {
-    const QModelIndex index = model_->index(static_cast<int>(row), 0);
-    table_->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    table_->scrollTo(index);
+    selectRow(row);
   }
   selecting_ = false;
 }
 
 std::int64_t LinesWindow::currentRecord() const {
-  const QModelIndex current = table_->currentIndex();
-  return current.isValid() && model_->source() ? model_->recordAt(current.row()) : -1;
+  return currentRow_ >= 0 && model_->source() ? model_->rows().recordAt(currentRow_) : -1;
 }
 
 void LinesWindow::findNext() {
@@ -229,33 +233,21 @@ void LinesWindow::findNext() {
     return;
   }
   if (!model_->source()) return;
-  const QModelIndex current = table_->currentIndex();
-  const std::int64_t row =
-      findNextRow(*model_->source(), model_->rows(), current.isValid() ? current.row() : -1,
-                  findQuery(find_->text().toStdString()));
+  const std::int64_t row = findNextRow(*model_->source(), model_->rows(), currentRow_,
+                                       findQuery(find_->text().toStdString()));
   if (row < 0) {
     count_->setText(QStringLiteral("Not found: %1").arg(find_->text()));
     return;
   }
   showCount();
-  const QModelIndex index = model_->index(static_cast<int>(row), 0);
-  table_->selectionModel()->setCurrentIndex(
-      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  table_->scrollTo(index);
+  selectRow(row);
 }
 
-std::vector<int> LinesWindow::selectedRows(bool allWhenNone) const {
-  std::vector<int> rows;
-  for (const QItemSelectionRange& range : table_->selectionModel()->selection()) {
-    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
+std::vector<RowRanges::Range> LinesWindow::selectedRanges(bool allWhenNone) const {
+  if (selected_.empty() && allWhenNone && model_->rows().size() > 0) {
+    return {{0, model_->rows().size() - 1}};
   }
-  std::sort(rows.begin(), rows.end());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  if (rows.empty() && allWhenNone) {
-    rows.resize(static_cast<std::size_t>(model_->rowCount()));
-    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int>(i);
-  }
-  return rows;
+  return selected_.ranges();
 }
 
 void LinesWindow::exportLines() {
@@ -271,11 +263,13 @@ void LinesWindow::exportLines() {
   } restore;
   OutputFile out(*path);
   std::string text = source->csvHeader();
-  for (const int row : selectedRows(true)) {
-    text += source->csvRow(model_->recordAt(row));
-    if (text.size() >= (1u << 20)) {
-      out.write(text);
-      text.clear();
+  for (const RowRanges::Range& range : selectedRanges(true)) {
+    for (std::int64_t row = range.first; row <= range.last; ++row) {
+      text += source->csvRow(model_->rows().recordAt(row));
+      if (text.size() >= (1u << 20)) {
+        out.write(text);
+        text.clear();
+      }
     }
   }
   out.write(text);
@@ -287,12 +281,14 @@ void LinesWindow::copySelection() {
   if (!source) return;
   QString text;
   const int columns = model_->columnCount();
-  for (const int row : selectedRows(false)) {
-    for (int column = 0; column < columns; ++column) {
-      if (column > 0) text += QLatin1Char('\t');
-      text += fromBytes(source->cellText(model_->recordAt(row), column));
+  for (const RowRanges::Range& range : selectedRanges(false)) {
+    for (std::int64_t row = range.first; row <= range.last; ++row) {
+      for (int column = 0; column < columns; ++column) {
+        if (column > 0) text += QLatin1Char('\t');
+        text += fromBytes(source->cellText(model_->rows().recordAt(row), column));
+      }
+      text += QLatin1Char('\n');
     }
-    text += QLatin1Char('\n');
   }
   if (!text.isEmpty()) QApplication::clipboard()->setText(text);
 }
@@ -304,11 +300,12 @@ void LinesWindow::copyReadout() {
 
 bool LinesWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == table_ && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    const auto& keyEvent = *static_cast<QKeyEvent*>(event);
+    if (keyEvent.key() == Qt::Key_Return || keyEvent.key() == Qt::Key_Enter) {
       runGuarded(prompts_, [this] { copyReadout(); });
       return true;
     }
+    if (rowKey(keyEvent)) return true;
   }
   return QWidget::eventFilter(watched, event);
 }

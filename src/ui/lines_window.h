@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QItemSelection>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -14,6 +16,9 @@
 #include "lines_table_model.h"
 #include "rows_job.h"
 #include "user_prompts.h"
+#include "viewer/row_ranges.h"
+
+class QKeyEvent;
 
 namespace nelvo {
 
@@ -22,7 +27,10 @@ namespace nelvo {
 // molecules) in a table read from the file on demand. A click on a header
 // sorts by that column (again: the other way), on a worker with progress and
 // Cancel; Ctrl+F finds, Enter copies a row's read-out, Ctrl+C the selection as
-// tab-separated text, "Export lines..." writes CSV.
+// tab-separated text, "Export lines..." writes CSV. The table's view holds a
+// page of the rows (LinesTableModel); the window's own scroll bar spans every
+// row, and the window keeps the selection and the current row over all rows,
+// moving the page under the view as it scrolls.
 class LinesWindow : public QWidget {
   Q_OBJECT
 
@@ -48,6 +56,10 @@ class LinesWindow : public QWidget {
   void selectRecord(std::int64_t record);
   // The record of the current row, or -1.
   std::int64_t currentRecord() const;
+  // The current row of all rows (model()->rows()), or -1.
+  std::int64_t currentRow() const { return currentRow_; }
+  // Makes row of all rows the current and only selected one, shown.
+  void selectRow(std::int64_t row);
 
   // Sorts by column, ascending first, the other way when it is already sorted by it.
   void sortByColumn(int column);
@@ -67,6 +79,8 @@ class LinesWindow : public QWidget {
   LinesTableModel* model() const { return model_; }
   QTableView* table() const { return table_; }
   QLineEdit* findField() const { return find_; }
+  // The scroll bar over every row; its value is the row at the top.
+  QScrollBar* rowScrollBar() const { return scroll_; }
   QString countText() const { return count_->text(); }
 
  signals:
@@ -83,12 +97,37 @@ class LinesWindow : public QWidget {
   void jobEnded();
   void showCount();
   void showSortIndicator();
-  // The selected rows in order; all rows when allWhenNone and none is selected.
-  std::vector<int> selectedRows(bool allWhenNone) const;
+  // The selected rows of all rows, in order; all rows when allWhenNone and
+  // none is selected.
+  std::vector<RowRanges::Range> selectedRanges(bool allWhenNone) const;
+
+  // Paging (lines_window_rows.cpp).
+  void connectRows();
+  // After new rows: no selection, the top row first, the scroll bar's range.
+  void startRows();
+  // The top row of all rows and the last one on screen.
+  std::int64_t topRow() const;
+  std::int64_t bottomRow() const;
+  // Moves the page when the rows on screen come near its edge.
+  void followViewScroll();
+  // Shows row of all rows at the top (the scroll bar moved).
+  void showTopRow(std::int64_t row);
+  // Moves the page where it holds row well inside it, then shows row.
+  void showRow(std::int64_t row);
+  void movePage(std::int64_t start);
+  // Selects the rows of selected_ in the page, and its current row.
+  void selectInPage();
+  void updateScrollRange();
+  // The view's selection changed by the user: selected_ follows.
+  void followSelection(const QItemSelection& selected, const QItemSelection& deselected);
+  // Keys the view would do within its page only: Ctrl+Home, Ctrl+End (with
+  // Shift: extending the selection), Ctrl+A.
+  bool rowKey(const QKeyEvent& key);
 
   UserPrompts& prompts_;
   LinesTableModel* model_;
   QTableView* table_;
+  QScrollBar* scroll_;
   QLabel* count_;
   QLineEdit* find_;
   QProgressBar* progress_;
@@ -101,6 +140,10 @@ class LinesWindow : public QWidget {
   std::unique_ptr<RowsJob> job_;
   QString message_;         // an error or cancel of the last job
   bool selecting_ = false;  // the program selects a row: no lineSelected()
+  RowRanges selected_;      // over all rows
+  std::int64_t currentRow_ = -1;
+  bool paging_ = false;  // the page moves: the view's changes are not the user's
+  bool pageMoveDue_ = false;
 };
 
 }  // namespace nelvo

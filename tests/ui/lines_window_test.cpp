@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSettings>
 #include <QtTest>
 
@@ -201,6 +202,67 @@ class LinesWindowTest : public QObject {
     selectRow(window, 0);
     window.copySelection();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1002.5\tO3\t3E-21\t300\t0.07\n"));
+  }
+
+  // More rows than the view's page: the window's scroll bar spans them all,
+  // the page follows scrolls, keys and jumps, and the selection and the
+  // current row last while the page moves.
+  void scrollsAndSelectsOverMoreRowsThanAPage() {
+    const int lines = 40000;  // H2O at 1000.00, 1000.01, ...
+    Viewer viewer(testing::manyLines(lines));
+    TForm1& form = viewer.form();
+    viewer.tick({form.H2O});
+    LinesWindow& window = openTable(form);
+    QCOMPARE(window.model()->rows().size(), std::int64_t{lines});
+    QVERIFY(window.model()->rowCount() < lines);
+    QTableView* table = window.table();
+    QScrollBar* bar = window.rowScrollBar();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->maximum(), lines - table->verticalScrollBar()->pageStep());
+    const auto cell = [&window, table](int onScreen) {
+      return window.model()->index(table->rowAt(0) + onScreen, 0).data().toString();
+    };
+
+    bar->setValue(30000);
+    QCOMPARE(cell(0), QStringLiteral("1300"));
+    selectRow(window, table->rowAt(0) + 2);
+    QCOMPARE(window.currentRecord(), std::int64_t{30002});
+    QVERIFY(form.Status->readout().startsWith(QStringLiteral("H2O 1300.02 cm-1")));
+    bar->setValue(0);
+    QCOMPARE(cell(0), QStringLiteral("1000"));
+    bar->setValue(30000);
+    QVERIFY(table->selectionModel()->isRowSelected(table->rowAt(0) + 2, {}));
+    QCOMPARE(table->currentIndex().row(), table->rowAt(0) + 2);
+
+    // The view scrolled to its page's edge: the page moves, the rows shown stay.
+    QScrollBar* viewBar = table->verticalScrollBar();
+    viewBar->setValue(viewBar->maximum() - 1);
+    const QString top = cell(0);
+    QVERIFY(QTest::qWaitFor([viewBar] { return viewBar->value() < viewBar->maximum(); }));
+    QCOMPARE(cell(0), top);
+    QCOMPARE(bar->value(), qRound((top.toDouble() - 1000) * 100));
+
+    // Ctrl+End and Ctrl+Home reach the ends of every row, not of the page.
+    QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(window.currentRecord(), std::int64_t{lines - 1});
+    QCOMPARE(bar->value(), bar->maximum());
+    QTest::keyClick(table, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(window.currentRecord(), std::int64_t{0});
+    QCOMPARE(bar->value(), 0);
+    window.copySelection();
+    QCOMPARE(QApplication::clipboard()->text().count('\n'), lines);
+
+    // Find and the chart select rows outside the page.
+    window.findField()->setText(QStringLiteral("1350.5"));
+    window.findNext();
+    QCOMPARE(window.currentRecord(), std::int64_t{35050});
+    QCOMPARE(table->currentIndex().data().toString(), QStringLiteral("1350.5"));
+    window.selectRecord(20);
+    QCOMPARE(table->currentIndex().data().toString(), QStringLiteral("1000.2"));
+
+    // Ctrl+A selects every row, which the export writes.
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(exported(viewer, window).count('\n'), lines + 1);
   }
 
   void findSelectsTheNextMatch() {
