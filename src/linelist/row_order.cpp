@@ -1,6 +1,8 @@
 #include "row_order.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -18,15 +20,54 @@ constexpr auto kRecordLength = static_cast<std::int64_t>(record::kLength);
 constexpr std::int64_t kBlockRows = 1 << 14;
 constexpr std::int64_t kMostRunRecords = 1 << 16;
 
-// A row's key and record; the key of a descending sort is negated, so that
-// both directions sort ascending and ties fall back on the record number.
+// A row's key and record. The key is the column's value as an unsigned
+// number of the same order (negated first for a descending sort), so that
+// both directions sort ascending, by the key's bytes; ties fall back on the
+// record number.
 struct KeyedRow {
-  double key;
+  std::uint64_t key;
   std::uint32_t record;
   friend bool operator<(const KeyedRow& a, const KeyedRow& b) {
     return a.key < b.key || (a.key == b.key && a.record < b.record);
   }
 };
+
+// value's bits, flipped so that unsigned order is the order of the values;
+// -0 counts as 0.
+std::uint64_t orderedBits(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value + 0.0);
+  return bits & (std::uint64_t{1} << 63) ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+// Sorts rows, which come in record order, by key: a least-significant-byte
+// radix sort, which keeps the record order of equal keys and costs a few
+// passes over the rows instead of a comparison sort's log2(n); a byte that
+// all keys share takes no pass.
+void sortByKey(KeyedRow* rows, std::int64_t count, WorkProgress& progress) {
+  if (count < 2) return;
+  constexpr int kBytes = 8;
+  std::vector<std::array<std::int64_t, 256>> counts(kBytes);
+  for (auto& bytes : counts) bytes.fill(0);
+  for (std::int64_t i = 0; i < count; ++i) {
+    for (int b = 0; b < kBytes; ++b) ++counts[b][(rows[i].key >> (8 * b)) & 0xff];
+  }
+  std::vector<KeyedRow> scratch(static_cast<std::size_t>(count));
+  KeyedRow* from = rows;
+  KeyedRow* to = scratch.data();
+  for (int b = 0; b < kBytes; ++b) {
+    if (counts[b][(from[0].key >> (8 * b)) & 0xff] == count) continue;
+    if (progress.cancel) throw Cancelled{};
+    std::array<std::int64_t, 256> next{};
+    std::int64_t sum = 0;
+    for (int digit = 0; digit < 256; ++digit) {
+      next[digit] = sum;
+      sum += counts[b][digit];
+    }
+    for (std::int64_t i = 0; i < count; ++i) to[next[(from[i].key >> (8 * b)) & 0xff]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != rows) std::copy(from, from + count, rows);
+}
 
 // Keys rows [begin, end) of view into out[begin..end), then sorts them.
 void keyAndSort(const MappedRecords& records, const LinesInView& view, const RecordKey& key,
@@ -45,13 +86,13 @@ void keyAndSort(const MappedRecords& records, const LinesInView& view, const Rec
       for (std::int64_t r = row; r <= last; ++r) {
         const std::int64_t record = view.recordAt(r);
         const std::string_view line(text + (record - first) * kRecordLength, record::kLength);
-        out[r] = {sign * key(line), static_cast<std::uint32_t>(record)};
+        out[r] = {orderedBits(sign * key(line)), static_cast<std::uint32_t>(record)};
       }
     });
     progress.done += last - row + 1;
     row = last + 1;
   }
-  std::sort(out + begin, out + end);
+  sortByKey(out + begin, end - begin, progress);
   progress.done += end - begin;
 }
 
@@ -86,10 +127,16 @@ LinesInView sortedRows(const MappedRecords& records, const LinesInView& view, co
   }
   if (progress.cancel) throw Cancelled{};
 
-  std::inplace_merge(keyed.begin(), keyed.begin() + half, keyed.end());
+  // The halves merged straight into the records: no second buffer of keyed rows.
   std::vector<std::uint32_t> sorted(static_cast<std::size_t>(rows));
-  std::transform(keyed.begin(), keyed.end(), sorted.begin(),
-                 [](const KeyedRow& row) { return row.record; });
+  const KeyedRow* a = keyed.data();
+  const KeyedRow* const aEnd = a + half;
+  const KeyedRow* b = aEnd;
+  const KeyedRow* const bEnd = keyed.data() + rows;
+  std::uint32_t* out = sorted.data();
+  while (a != aEnd && b != bEnd) *out++ = (*b < *a ? b++ : a++)->record;
+  for (; a != aEnd; ++a) *out++ = a->record;
+  for (; b != bEnd; ++b) *out++ = b->record;
   return LinesInView::listed(std::move(sorted), false);
 }
 

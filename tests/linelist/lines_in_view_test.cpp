@@ -89,6 +89,22 @@ TEST_F(LinesInViewTest, SortsByAColumnEitherWayTiesInWavenumberOrder) {
   }
 }
 
+// Keys below and above zero, and both zeros, in value order either way.
+TEST_F(LinesInViewTest, KeysOfEitherSignSortInValueOrder) {
+  const LinesInView all = recordsBetween(file, 0, 1e9);
+  const RecordKey key = [](std::string_view record) {
+    // Records 1 and 2: -0 and +0, which are equal: a tie in record order.
+    const double shifted = recordWavenumber(record) - 1001.0;
+    return shifted == 0 && recordMolecule(record) == 2 ? -0.0 : shifted;
+  };
+  for (const auto& [direction, expected] :
+       {std::pair{SortDirection::Ascending, std::vector<std::int64_t>{0, 1, 2, 3, 4, 5}},
+        std::pair{SortDirection::Descending, std::vector<std::int64_t>{5, 4, 3, 1, 2, 0}}}) {
+    WorkProgress sortProgress;
+    EXPECT_EQ(recordsOf(sortedRows(file, all, key, direction, sortProgress)), expected);
+  }
+}
+
 TEST_F(LinesInViewTest, SortsTheRowsOfAFilteredView) {
   const LinesInView some =
       recordsOfMolecules(file, recordsBetween(file, 0, 1e9), {false, true, true}, progress);
