@@ -97,10 +97,12 @@ RecordRun RecordBlocks::read(std::int64_t first, std::int64_t count, RunBuffer& 
       std::clamp<std::int64_t>(file_.size() / recordLength_ - first, 0, count);
   const char* const text = mapped_ + first * recordLength_;
   const std::int64_t ahead = std::min(count, records_ - first - count);
-  if (ahead > 0) {
+  if (ahead > 0 && count > 1) {
     // Starts reading the next run from storage while this one is scanned,
     // unless its first page is in memory already (a file read recently is
-    // wholly there, and asking for each of its pages again costs time).
+    // wholly there, and asking for each of its pages again costs time). A
+    // single record is a look-up (a table's cell, a binary search's step),
+    // whose next read is elsewhere: nothing is asked ahead of it.
     const auto next = reinterpret_cast<std::uintptr_t>(text + count * recordLength_);
     const std::uintptr_t start = next & ~(pageSize() - 1);
     const std::uintptr_t end = next + static_cast<std::uintptr_t>(ahead * recordLength_);
