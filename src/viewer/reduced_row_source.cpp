@@ -25,6 +25,16 @@ void appendShortest(std::string& out, double value) {
   out.append(text, written.ptr);
 }
 
+// An intensity scaled to a temperature as the tool's CSV writes it: seven
+// significant digits in scientific form (printf's "%.6e" in the C locale),
+// all that the list's four digits and the partition sums' 1E-4 mean.
+void appendSevenDigits(std::string& out, double value) {
+  char text[32];
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 6);
+  out.append(text, written.ptr);
+}
+
 std::string intensityTitle(const TemperatureScaling& temperature) {
   return "Intensity at " + writeFloat(temperature.kelvin) + " K (cm/molecule)";
 }
@@ -121,7 +131,11 @@ std::string ReducedRowSource::csvRow(std::int64_t record) const {
   std::string row;
   appendShortest(row, read.wavenumber);
   row += ',' + moleculeText(read.molecule) + ',';
-  appendShortest(row, read.intensity);
+  if (temperature_.scales()) {
+    appendSevenDigits(row, read.intensity);
+  } else {
+    appendShortest(row, read.intensity);
+  }
   row += ',';
   appendShortest(row, read.energy);
   row += ',';

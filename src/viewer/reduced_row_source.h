@@ -11,7 +11,8 @@ namespace nelvo {
 // The rows of a reduced line list: wavenumber, molecule, intensity (at the
 // temperature in force), lower-state energy and air half-width. Numbers are
 // shown in the line lists' own form (writeFloat) and exported as `nelvo lines
-// --quantity all` writes them: the shortest text that reads back the same.
+// --quantity all` writes them: the shortest text that reads back the same,
+// an intensity scaled to another temperature with seven significant digits.
 class ReducedRowSource : public LineRowSource {
  public:
   // Opens path (FileError when it cannot be). Intensities are at temperature.
