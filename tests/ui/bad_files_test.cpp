@@ -9,7 +9,6 @@
 namespace nelvo {
 
 using testing::Line;
-using testing::record;
 using testing::records;
 using testing::Viewer;
 
@@ -57,7 +56,7 @@ class BadFilesTest : public QObject {
         "'\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0' is not a valid floating point value.", 2, 0);
     // CR-only line ends make 45-byte lines: the second record ends inside the third line,
     // so its molecule text is empty.
-    std::string crOnly = record({.wavenumber = "10"});
+    std::string crOnly = testing::record({.wavenumber = "10"});
     crOnly.pop_back();
     crOnly = crOnly + crOnly.substr(0, 44) + "\r" + crOnly.substr(0, 44) + "\r";
     row("CR-only line ends", crOnly, "0", "'' is not a valid integer value.", 1, 0);
