@@ -1,5 +1,7 @@
 #include "viewer/chart_title.h"
 
+#include "viewer/molecule_label.h"
+
 namespace nelvo {
 
 std::string_view plotTitle(PlotQuantity quantity) {
@@ -16,9 +18,9 @@ std::string_view plotTitle(PlotQuantity quantity) {
 
 std::string UpdateChartTitle(const MoleculeSelection& ticked, std::int64_t n) {
   std::string title;
-  for (int molecule = 1; molecule <= kMoleculeCount; ++molecule) {
+  for (int molecule = 1; molecule <= kMaxMoleculeNumber; ++molecule) {
     if (!ticked[static_cast<std::size_t>(molecule - 1)]) continue;
-    title += moleculeName(molecule);
+    title += moleculeLabel(molecule);
     title += ' ';
   }
   title += ": ";

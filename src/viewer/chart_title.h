@@ -17,8 +17,8 @@ inline constexpr std::string_view kDatabaseTitle = "NELVO Spectroscopic Database
 // which are never plotted.
 std::string_view plotTitle(PlotQuantity quantity);
 
-// The second title line of a plot of n lines: each ticked molecule's name
-// followed by a space, in molecule order, then ": n lines".
+// The second title line of a plot of n lines: each ticked molecule's label
+// (moleculeLabel) followed by a space, in molecule order, then ": n lines".
 // {H2O, O3} and 1520 give "H2O O3 : 1520 lines"; nothing ticked gives ": 0 lines".
 std::string UpdateChartTitle(const MoleculeSelection& ticked, std::int64_t n);
 

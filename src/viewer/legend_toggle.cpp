@@ -1,6 +1,6 @@
 #include "viewer/legend_toggle.h"
 
-#include "linelist/molecule.h"
+#include "viewer/molecule_label.h"
 
 namespace nelvo {
 
@@ -9,9 +9,7 @@ int TrToggle(int p) {
 }
 
 std::optional<int> legendMolecule(std::string_view legendText) {
-  for (int molecule = 1; molecule <= kMoleculeCount; ++molecule)
-    if (moleculeName(molecule) == legendText) return molecule;
-  return std::nullopt;
+  return moleculeOfLabel(legendText);
 }
 
 }  // namespace nelvo

@@ -12,9 +12,10 @@ namespace nelvo {
 inline constexpr std::array<std::uint32_t, kMoleculeCount> kMoleculeColors = {
     0xFFFF0000u, 0xFF0000FFu, 0xFF008000u};
 
-// The colour of molecule 1..kMoleculeCount.
-constexpr std::uint32_t moleculeColor(int molecule) {
-  return kMoleculeColors[molecule - 1];
-}
+// The colour of molecule 1..kMaxMoleculeNumber, opaque and its own: no two
+// molecules share one. The three keep kMoleculeColors; the molecules most
+// catalogues hold next (N2O to OCS) have colours picked to stand apart from
+// them and from each other; the rest take hues spread round the circle.
+std::uint32_t moleculeColor(int molecule);
 
 }  // namespace nelvo

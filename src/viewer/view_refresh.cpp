@@ -1,6 +1,7 @@
 #include "viewer/view_refresh.h"
 
 #include "linelist/number_text.h"
+#include "viewer/molecule_label.h"
 
 namespace nelvo {
 
@@ -12,15 +13,15 @@ std::string intensityCaption(double kelvin) {
 ViewState refreshViewState(const RefreshInput& input) {
   ViewState state;
   state.showUndoZoom = input.zoomed;
-  for (int molecule = 1; molecule <= kMoleculeCount; ++molecule) {
+  for (int molecule = 1; molecule <= kMaxMoleculeNumber; ++molecule) {
     const auto i = static_cast<std::size_t>(molecule - 1);
     if (!input.ticked[i]) continue;
     state.showPlotButton = true;
     ++state.countSelMol;
     if (input.quantity == PlotQuantity::Intensities) {
-      state.bars[i] = {true, moleculeName(molecule)};
+      state.bars[i] = {true, moleculeLabel(molecule)};
     } else if (input.quantity == PlotQuantity::Energies) {
-      state.dots[i] = {true, moleculeName(molecule)};
+      state.dots[i] = {true, moleculeLabel(molecule)};
     }
   }
   state.showTitle = state.showPlotButton;

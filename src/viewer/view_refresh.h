@@ -57,14 +57,15 @@ struct SeriesLegend {
   friend bool operator==(const SeriesLegend&, const SeriesLegend&) = default;
 };
 
-// Everything one refresh sets. Series arrays are indexed by molecule number - 1.
+// Everything one refresh sets. Series arrays are indexed by molecule number - 1,
+// for every number a line list can hold.
 struct ViewState {
   bool showPlotButton = false;
   bool showTitle = false;
   bool showUndoZoom = false;
   int countSelMol = 0;  // ticked molecules; also the legend's maximum number of rows
-  std::array<SeriesLegend, kMoleculeCount> bars{};
-  std::array<SeriesLegend, kMoleculeCount> dots{};
+  std::array<SeriesLegend, kMaxMoleculeNumber> bars{};
+  std::array<SeriesLegend, kMaxMoleculeNumber> dots{};
   std::optional<LeftAxisSetup> leftAxis;  // nothing: axis, caption and KFactor stay as they are
   bool zoomAllowed = false;
 
@@ -75,7 +76,7 @@ struct ViewState {
 //  - plot button and title show when at least one molecule is ticked, the
 //    undo-zoom button exactly when zoomed;
 //  - the ticked molecules' bar series (intensities) or point series (energies)
-//    are listed with the molecule's name as legend text; half-widths list none
+//    are listed with the molecule's label (moleculeLabel) as legend text; half-widths list none
 //    and set no text;
 //  - intensities: logarithmic axis, intensityCaption(kelvin), KFactor 1e25; energies:
 //    linear, kEnergyCaption, 1.0; half-widths: unchanged;

@@ -20,6 +20,13 @@ TEST(UpdateChartTitle, ListsTheTickedMoleculesInOrderAndTheLineCount) {
   for (const Case& c : cases) EXPECT_EQ(UpdateChartTitle(c.ticked, c.lines), c.title);
 }
 
+// Molecules beyond the three by their names, in molecule order among them.
+TEST(UpdateChartTitle, NamesMoleculesBeyondTheThreeInNumberOrder) {
+  MoleculeSelection ticked{};
+  for (const int molecule : {36, 6, 2, 5}) ticked[static_cast<std::size_t>(molecule - 1)] = true;
+  EXPECT_EQ(UpdateChartTitle(ticked, 42), "CO2 CO CH4 NOp : 42 lines");
+}
+
 TEST(PlotTitle, NamesThePlottedQuantity) {
   EXPECT_EQ(plotTitle(PlotQuantity::Intensities), "NELVO-2015: Intensities of spectral lines");
   EXPECT_EQ(plotTitle(PlotQuantity::Energies), "NELVO-2015: Low energy levels");

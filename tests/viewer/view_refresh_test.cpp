@@ -31,7 +31,7 @@ TEST(RefreshViewState, QuantityChoosesTheListedSeriesAndTheLeftAxis) {
   const SeriesLegend ozone{true, "O3"};
   struct Case {
     PlotQuantity quantity;
-    std::array<SeriesLegend, 3> bars, dots;
+    std::array<SeriesLegend, kMaxMoleculeNumber> bars, dots;
     std::optional<LeftAxisSetup> leftAxis;
   };
   const Case cases[] = {
@@ -49,6 +49,27 @@ TEST(RefreshViewState, QuantityChoosesTheListedSeriesAndTheLeftAxis) {
     EXPECT_EQ(state.bars, c.bars);
     EXPECT_EQ(state.dots, c.dots);
     EXPECT_EQ(state.leftAxis, c.leftAxis);
+  }
+}
+
+// A molecule beyond the three is listed by its name from the isotopologue
+// table, at its own number, and counts as the three do.
+TEST(RefreshViewState, MoleculesBeyondTheThreeAreListedByName) {
+  MoleculeSelection ticked{};
+  ticked[0] = true;  // H2O
+  ticked[5] = true;  // CH4
+  ticked[4] = true;  // CO
+  for (const PlotQuantity quantity : {PlotQuantity::Intensities, PlotQuantity::Energies}) {
+    const ViewState state = refreshViewState({ticked, quantity, false, 10});
+    const auto& listed = quantity == PlotQuantity::Intensities ? state.bars : state.dots;
+    const auto& unlisted = quantity == PlotQuantity::Intensities ? state.dots : state.bars;
+    EXPECT_TRUE(state.showPlotButton);
+    EXPECT_EQ(state.countSelMol, 3);
+    EXPECT_EQ(listed[0], (SeriesLegend{true, "H2O"}));
+    EXPECT_EQ(listed[4], (SeriesLegend{true, "CO"}));
+    EXPECT_EQ(listed[5], (SeriesLegend{true, "CH4"}));
+    EXPECT_EQ(listed[1], SeriesLegend{});
+    EXPECT_EQ(unlisted[5], SeriesLegend{});
   }
 }
 
