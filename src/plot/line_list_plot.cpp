@@ -49,17 +49,30 @@ QString lineListTickLabel(const LineChart::TickLabel& tick, double kFactor) {
 }
 
 LineListPlot::LineListPlot(LineChart& chart) : chart_(chart) {
-  for (int n = 0; n < kMoleculeCount; ++n) {
-    const QColor colour = QColor::fromRgba(kMoleculeColors[n]);
-    barSeries_[n] = chart_.addSeries(SeriesStyle::Sticks, colour);
-    dotSeries_[n] = chart_.addSeries(SeriesStyle::Points, colour);
-  }
+  barSeries_.fill(-1);
+  dotSeries_.fill(-1);
+  for (int molecule = 1; molecule <= kMoleculeCount; ++molecule) addMolecule(molecule);
+}
+
+bool LineListPlot::addMolecule(int molecule) {
+  if (hasMolecule(molecule)) return false;
+  const QColor colour = QColor::fromRgba(moleculeColor(molecule));
+  const auto i = static_cast<std::size_t>(molecule - 1);
+  barSeries_[i] = chart_.addSeries(SeriesStyle::Sticks, colour);
+  dotSeries_[i] = chart_.addSeries(SeriesStyle::Points, colour);
+  molecules_.push_back(molecule);
+  return true;
+}
+
+bool LineListPlot::hasMolecule(int molecule) const {
+  return barSeries_[static_cast<std::size_t>(molecule - 1)] >= 0;
 }
 
 void LineListPlot::applyViewState(const ViewState& state) {
   // The chart repaints by itself, and only when a setting really changes.
   chart_.setTitleVisible(state.showTitle);
-  for (int i = 0; i < kMoleculeCount; ++i) {
+  for (const int molecule : molecules_) {
+    const auto i = static_cast<std::size_t>(molecule - 1);
     const std::pair<int, const SeriesLegend&> legends[] = {{barSeries_[i], state.bars[i]},
                                                            {dotSeries_[i], state.dots[i]}};
     for (const auto& [series, legend] : legends) {
@@ -89,7 +102,8 @@ std::int64_t LineListPlot::plot(const std::string& path, const ScanRequest& requ
 }
 
 void LineListPlot::beginPlot() {
-  for (int i = 0; i < kMoleculeCount; ++i) {
+  for (const int molecule : molecules_) {
+    const auto i = static_cast<std::size_t>(molecule - 1);
     chart_.clearSeries(barSeries_[i]);
     chart_.clearSeries(dotSeries_[i]);
   }
@@ -101,10 +115,12 @@ void LineListPlot::reset() {
   writeTitleOfNoPlot(chart_);
 }
 
-void LineListPlot::adoptFills(ScanQuantity quantity,
-                              std::array<SeriesFill, kMoleculeCount>& fills) {
+void LineListPlot::adoptFills(ScanQuantity quantity, MoleculeFills& fills) {
   const auto& series = quantity == ScanQuantity::Intensities ? barSeries_ : dotSeries_;
-  for (int i = 0; i < kMoleculeCount; ++i) chart_.adoptPoints(series[i], fills[i]);
+  for (const int molecule : molecules_) {
+    const auto i = static_cast<std::size_t>(molecule - 1);
+    chart_.adoptPoints(series[i], fills[i]);
+  }
 }
 
 void LineListPlot::finishPlot(const ScanRequest& request, std::int64_t n) {
@@ -122,7 +138,7 @@ void LineListPlot::setIntensityAxisEdge(IntensityAxisEdge edge) {
 
 std::int64_t LineListPlot::scanIntoSeries(const std::string& path, const ScanRequest& request) {
   // The lines are gathered apart from the chart, which then takes them whole.
-  std::array<SeriesFill, kMoleculeCount> fills;
+  MoleculeFills fills;
   struct OrderNotingSink : MoleculeFillSink {
     using MoleculeFillSink::MoleculeFillSink;
     void linesOutOfOrder(std::int64_t line) override { afterLine = line; }
@@ -132,7 +148,8 @@ std::int64_t LineListPlot::scanIntoSeries(const std::string& path, const ScanReq
                     : -std::numeric_limits<double>::infinity());
   const auto addFills = [&] {
     const auto& series = request.quantity == ScanQuantity::Intensities ? barSeries_ : dotSeries_;
-    for (int i = 0; i < kMoleculeCount; ++i) {
+    for (const int molecule : molecules_) {
+      const auto i = static_cast<std::size_t>(molecule - 1);
       if (chart_.pointCount(series[i]) == 0 && chart_.undrawablePointCount(series[i]) == 0) {
         chart_.adoptPoints(series[i], fills[i]);
       } else {

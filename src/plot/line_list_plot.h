@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "chart/line_chart.h"
 #include "chart/series_fill.h"
 #include "linelist/line_scan.h"
 #include "linelist/molecule.h"
+#include "plot/molecule_fill_sink.h"
 #include "viewer/intensity_axis_edge.h"
 #include "viewer/view_refresh.h"
 
@@ -27,20 +29,28 @@ QString lineListAxisLabel(ChartAxisId axis, const QString& labelText, double kFa
 // user's locale writes; the bottom axis keeps the chart's text, trimmed.
 QString lineListTickLabel(const LineChart::TickLabel& tick, double kFactor);
 
-// The plot of a line list on a chart, without a window: the six series (sticks
-// and points for each molecule), the settings one refresh of the view state
-// gives the chart, and the plot command's scan into the series with its titles.
-// The window and the command-line tool both plot through it; it is the only
-// writer of the chart's series, title lines and left-axis scaling.
+// The plot of a line list on a chart, without a window: two series (sticks and
+// points) for each molecule it knows, six for H2O, CO2 and O3 from the start and
+// two more for each other molecule a line list is found to hold, the settings one refresh of the
+// view state gives the chart, and the plot command's scan into the series with its titles. The
+// window and the command-line tool both plot through it; it is the only writer of the chart's
+// series, title lines and left-axis scaling.
 class LineListPlot {
  public:
   // Creates the chart's six series in the order sticks, points for molecule 1,
-  // then 2, then 3, each in the molecule's colour.
+  // then 2, then 3, each in the molecule's colour (moleculeColor).
   explicit LineListPlot(LineChart& chart);
 
-  // Chart series indices by molecule number - 1.
-  const std::array<int, kMoleculeCount>& barSeries() const { return barSeries_; }
-  const std::array<int, kMoleculeCount>& dotSeries() const { return dotSeries_; }
+  // Chart series indices by molecule number - 1; -1 for a molecule without
+  // series.
+  using SeriesIndices = std::array<int, kMaxMoleculeNumber>;
+  const SeriesIndices& barSeries() const { return barSeries_; }
+  const SeriesIndices& dotSeries() const { return dotSeries_; }
+  // Creates molecule's two series, sticks then points in its colour, after the
+  // chart's others, unless it has them; returns whether it made them. Its lines
+  // are dropped until it has them.
+  bool addMolecule(int molecule);
+  bool hasMolecule(int molecule) const;
 
   // What one refresh shows on the chart: title visibility, legend texts,
   // listing and rows, the left axis's mode and caption, the zoom permission.
@@ -58,13 +68,13 @@ class LineListPlot {
   void setIntensityAxisEdge(IntensityAxisEdge edge);
 
   // The plot command in steps, for a scan that runs elsewhere: beginPlot
-  // empties the six series and lets the left axis scale itself again;
+  // empties every series and lets the left axis scale itself again;
   // adoptFills hands the filled points of request's quantity to their series;
   // finishPlot writes both title lines for n lines and repaints.
   void beginPlot();
-  void adoptFills(ScanQuantity quantity, std::array<SeriesFill, kMoleculeCount>& fills);
+  void adoptFills(ScanQuantity quantity, MoleculeFills& fills);
   void finishPlot(const ScanRequest& request, std::int64_t n);
-  // The chart as before the first plot, for another line list: empties the six
+  // The chart as before the first plot, for another line list: empties every
   // series, lets the left axis scale itself again and writes the title of no
   // plot ("NELVO Spectroscopic Database" and an empty second line).
   void reset();
@@ -83,8 +93,10 @@ class LineListPlot {
 
  private:
   LineChart& chart_;
-  std::array<int, kMoleculeCount> barSeries_{};
-  std::array<int, kMoleculeCount> dotSeries_{};
+  // The molecules with series, in the order their series were made.
+  std::vector<int> molecules_;
+  SeriesIndices barSeries_{};
+  SeriesIndices dotSeries_{};
   std::int64_t outOfOrderAfter_ = 0;
   std::int64_t linesBelowFixedEdge_ = 0;
 };

@@ -7,10 +7,10 @@ namespace nelvo {
 namespace {
 
 // The start of a prepared run; the run's drawable points follow it, those of
-// molecule 1 first, then those of 2 and 3, each in the run's order.
+// molecule 1 first, then those of 2, 3 and on, each in the run's order.
 struct PreparedFill {
-  std::array<std::int64_t, kMoleculeCount> drawable{};
-  std::array<std::int64_t, kMoleculeCount> undrawable{};
+  std::array<std::int64_t, kMaxMoleculeNumber> drawable{};
+  std::array<std::int64_t, kMaxMoleculeNumber> undrawable{};
   std::int64_t below = 0;
 };
 static_assert(sizeof(PreparedFill) % alignof(ChartPoint) == 0);
@@ -45,7 +45,7 @@ bool MoleculeFillSink::prepareRun(std::span<const ScanPoint> points, const char*
   const std::size_t bytes = sizeof fill + static_cast<std::size_t>(stored) * sizeof(ChartPoint);
   char* const room = prepared.room(bytes);
   std::memcpy(room, &fill, sizeof fill);
-  std::array<char*, kMoleculeCount> next{};
+  std::array<char*, kMaxMoleculeNumber> next{};
   char* at = room + sizeof fill;
   for (std::size_t m = 0; m < next.size(); ++m) {
     next[m] = at;

@@ -13,6 +13,9 @@
 
 namespace nelvo {
 
+// One fill per molecule number a line list can hold, by molecule number - 1.
+using MoleculeFills = std::array<SeriesFill, kMaxMoleculeNumber>;
+
 // Takes a scan's lines into one SeriesFill per molecule, off the chart, to be
 // handed to the chart's series whole (LineChart::adoptPoints) when the scan ends.
 // Counts the lines delivered, and those whose value lies below a threshold.
@@ -22,7 +25,7 @@ namespace nelvo {
 // fills: the thread that delivers every run does the least of the work.
 class MoleculeFillSink : public PointSink {
  public:
-  explicit MoleculeFillSink(std::array<SeriesFill, kMoleculeCount>& fills,
+  explicit MoleculeFillSink(MoleculeFills& fills,
                             double countBelow = -std::numeric_limits<double>::infinity())
       : fills_(fills), countBelow_(countBelow) {}
 
@@ -38,7 +41,7 @@ class MoleculeFillSink : public PointSink {
   std::int64_t below() const { return below_; }
 
  private:
-  std::array<SeriesFill, kMoleculeCount>& fills_;
+  MoleculeFills& fills_;
   double countBelow_;
   std::int64_t delivered_ = 0;
   std::int64_t below_ = 0;

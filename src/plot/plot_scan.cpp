@@ -11,33 +11,75 @@ namespace {
 // Ends a scan early when its plot is cancelled.
 struct ScanCancelled {};
 
-// Takes the scan's lines into the fills, counting them, and tells how far the scan has come.
+// Tells how far the scan has come, and ends it when it is cancelled.
+struct ScanWatch {
+  const std::atomic<bool>& cancel;
+  std::atomic<std::int64_t>& passed;
+  std::atomic<std::int64_t>& records;
+
+  void recordsPassed(std::int64_t passedNow, std::int64_t recordsNow) const {
+    records.store(recordsNow, std::memory_order_relaxed);
+    passed.store(passedNow, std::memory_order_relaxed);
+    if (cancel.load(std::memory_order_relaxed)) throw ScanCancelled{};
+  }
+};
+
+// Takes the scan's lines into the fills, counting them.
 class FillSink : public MoleculeFillSink {
  public:
-  FillSink(std::array<SeriesFill, kMoleculeCount>& fills, double countBelow,
-           const std::atomic<bool>& cancel, std::atomic<std::int64_t>& passed,
-           std::atomic<std::int64_t>& records)
-      : MoleculeFillSink(fills, countBelow), cancel_(cancel), passed_(passed), records_(records) {}
+  FillSink(MoleculeFills& fills, double countBelow, const ScanWatch& watch)
+      : MoleculeFillSink(fills, countBelow), watch_(watch) {}
 
   void linesOutOfOrder(std::int64_t afterLine) override { outOfOrderAfter = afterLine; }
   std::int64_t outOfOrderAfter = 0;
 
   void recordsPassed(std::int64_t passed, std::int64_t records) override {
-    records_.store(records, std::memory_order_relaxed);
-    passed_.store(passed, std::memory_order_relaxed);
-    if (cancel_.load(std::memory_order_relaxed)) throw ScanCancelled{};
+    watch_.recordsPassed(passed, records);
   }
 
  private:
-  const std::atomic<bool>& cancel_;
-  std::atomic<std::int64_t>& passed_;
-  std::atomic<std::int64_t>& records_;
+  ScanWatch watch_;
 };
+
+// Notes the molecule of every line and keeps none.
+class CensusSink : public PointSink {
+ public:
+  CensusSink(MoleculesMet& met, const ScanWatch& watch) : met_(met), watch_(watch) {}
+
+  void addPoint(int molecule, double, double) override { met_.note(molecule); }
+  void addPoints(std::span<const ScanPoint> points) override {
+    for (const ScanPoint& point : points) met_.note(point.molecule);
+  }
+  void recordsPassed(std::int64_t passed, std::int64_t records) override {
+    watch_.recordsPassed(passed, records);
+  }
+
+ private:
+  MoleculesMet& met_;
+  ScanWatch watch_;
+};
+
+// A request for every line of the file, of any molecule.
+ScanRequest censusRequest() {
+  ScanRequest request;
+  request.lower = -std::numeric_limits<double>::infinity();
+  request.upper = std::numeric_limits<double>::infinity();
+  request.quantity = ScanQuantity::Energies;
+  request.scale = 1.0;
+  request.ticked.fill(true);
+  return request;
+}
 
 }  // namespace
 
 PlotScan::PlotScan(std::string path, const ScanRequest& request, double countBelow)
     : path_(std::move(path)), request_(request), countBelow_(countBelow) {}
+
+std::unique_ptr<PlotScan> PlotScan::census(std::string path) {
+  auto scan = std::make_unique<PlotScan>(std::move(path), censusRequest());
+  scan->census_ = true;
+  return scan;
+}
 
 PlotScan::~PlotScan() {
   cancel();
@@ -62,9 +104,11 @@ double PlotScan::progress() const {
 }
 
 void PlotScan::run() noexcept {
-  FillSink sink(fills_, countBelow_, cancelRequested_, passed_, records_);
+  const ScanWatch watch{cancelRequested_, passed_, records_};
+  FillSink sink(fills_, countBelow_, watch);
+  CensusSink census(met_, watch);
   try {
-    scanLines(path_, request_, sink);
+    scanLines(path_, request_, census_ ? static_cast<PointSink&>(census) : sink);
   } catch (const ScanCancelled&) {
     cancelled_ = true;
   } catch (...) {

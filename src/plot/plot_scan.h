@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "chart/series_fill.h"
 #include "linelist/line_scan.h"
 #include "linelist/molecule.h"
+#include "plot/molecule_fill_sink.h"
+#include "plot/molecules_met.h"
 
 namespace nelvo {
 
@@ -29,6 +32,11 @@ class PlotScan : public QObject {
   // default), so that nobody has to go over the points again for it.
   PlotScan(std::string path, const ScanRequest& request,
            double countBelow = -std::numeric_limits<double>::infinity());
+  // The scan that finds which molecules the line list at path holds: every
+  // line of the file, of any molecule, is read and its molecule noted
+  // (moleculesMet(), also while it runs); no line is kept. An error ends it as
+  // a plot's scan ends, with the molecules met before it noted.
+  static std::unique_ptr<PlotScan> census(std::string path);
   // Cancels a running scan and waits for the worker.
   ~PlotScan() override;
   PlotScan(const PlotScan&) = delete;
@@ -52,9 +60,12 @@ class PlotScan : public QObject {
   std::int64_t deliveredBelow() const { return below_; }
   bool wasCancelled() const { return cancelled_; }
   std::exception_ptr error() const { return error_; }
-  std::array<SeriesFill, kMoleculeCount>& fills() { return fills_; }
+  MoleculeFills& fills() { return fills_; }
   // The line after which the scan met a descending wavenumber; 0 when none.
   std::int64_t outOfOrderAfter() const { return outOfOrderAfter_; }
+  // Whether this is a census, and the molecules it met so far.
+  bool isCensus() const { return census_; }
+  const MoleculesMet& moleculesMet() const { return met_; }
 
  signals:
   void ended();
@@ -65,7 +76,7 @@ class PlotScan : public QObject {
   std::string path_;
   ScanRequest request_;
   double countBelow_;
-  std::array<SeriesFill, kMoleculeCount> fills_;
+  MoleculeFills fills_;
   std::atomic<bool> cancelRequested_ = false;
   std::atomic<std::int64_t> passed_ = 0;
   std::atomic<std::int64_t> records_ = 0;
@@ -75,6 +86,8 @@ class PlotScan : public QObject {
   bool cancelled_ = false;
   std::int64_t outOfOrderAfter_ = 0;
   std::exception_ptr error_;
+  bool census_ = false;
+  MoleculesMet met_;
   std::thread worker_;
 };
 

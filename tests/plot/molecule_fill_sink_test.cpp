@@ -12,7 +12,7 @@
 namespace nelvo {
 namespace {
 
-using Fills = std::array<SeriesFill, kMoleculeCount>;
+using Fills = MoleculeFills;
 
 std::vector<ChartPoint> pointsOf(const SeriesFill& fill) {
   std::vector<ChartPoint> points;
@@ -44,7 +44,7 @@ void expectSameFills(const Fills& actual, const Fills& expected) {
 // fills more than a chunk of a store, one is empty.
 std::vector<std::vector<ScanPoint>> randomRuns() {
   std::mt19937 rng(7);
-  std::uniform_int_distribution<int> molecule(1, kMoleculeCount);
+  std::uniform_int_distribution<int> molecule(1, kMaxMoleculeNumber);
   std::uniform_real_distribution<double> unit(0, 1);
   std::vector<std::vector<ScanPoint>> runs;
   double x = 500;

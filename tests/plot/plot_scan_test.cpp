@@ -97,6 +97,41 @@ class PlotScanTest : public QObject {
     QVERIFY_THROWS_EXCEPTION(std::exception, plot.scanIntoSeries(path, everyIntensity()));
     QCOMPARE(chart.pointCount(sticks), 2 * kUpTo1100 + kBad);
   }
+
+  // A molecule beyond the three gets its two series after the six, once; the
+  // refresh lists them by name and their points go to them.
+  void aMoleculeBeyondTheThreeGetsTwoSeriesOfItsOwn() {
+    LineChart chart;
+    LineListPlot plot(chart);
+    QCOMPARE(chart.seriesCount(), 6);
+    QCOMPARE(plot.barSeries()[5], -1);
+    QVERIFY(plot.addMolecule(6));
+    QVERIFY(!plot.addMolecule(6));
+    QVERIFY(plot.hasMolecule(6) && !plot.hasMolecule(5));
+    QCOMPARE(chart.seriesCount(), 8);
+    QCOMPARE(plot.barSeries()[5], 6);
+    QCOMPARE(plot.dotSeries()[5], 7);
+
+    MoleculeSelection ticked{};
+    ticked[5] = true;
+    plot.applyViewState(refreshViewState({ticked, PlotQuantity::Intensities, false, 0}));
+    QVERIFY(chart.isSeriesListedInLegend(6));
+    QVERIFY(!chart.isSeriesListedInLegend(0));
+    QCOMPARE(chart.seriesLegendText(6), QStringLiteral("CH4"));
+    QCOMPARE(chart.legendMaxRows(), 1);
+
+    MoleculeFills fills;
+    fills[5].add(2000.0, 3.0);
+    fills[0].add(2001.0, 4.0);
+    plot.beginPlot();
+    plot.adoptFills(ScanQuantity::Intensities, fills);
+    QCOMPARE(chart.pointCount(6), std::int64_t{1});
+    QCOMPARE(chart.pointCount(0), std::int64_t{1});
+    plot.finishPlot({0.0, 1e9, ScanQuantity::Intensities, ticked, 1.0}, 1);
+    QCOMPARE(chart.titleLine(1), QStringLiteral("CH4 : 1 lines"));
+    plot.beginPlot();
+    QCOMPARE(chart.pointCount(6), std::int64_t{0});
+  }
 };
 
 }  // namespace nelvo
