@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include "linelist/line_list_form.h"
 #include "linelist/line_lookup.h"
+#include "linelist/record_file.h"
 #include "main_tee.h"
 #include "plot/qt_text.h"
+#include "viewer/catalogue_lookup.h"
 #include "viewer/line_readout.h"
 
 namespace nelvo {
@@ -33,22 +36,58 @@ const LineRecord* matchingRecord(const std::vector<LineRecord>& candidates, Plot
   return candidates.empty() ? nullptr : &candidates.front();
 }
 
+// The same among a catalogue's lines, decoded; nothing when there are none.
+std::optional<CatalogueLine> matchingCatalogueLine(const LineListShape& shape,
+                                                   const std::vector<CatalogueText>& candidates,
+                                                   PlotQuantity quantity, double plottedValue,
+                                                   double scale,
+                                                   const TemperatureScaling& temperature) {
+  std::optional<CatalogueLine> first;
+  for (const CatalogueText& text : candidates) {
+    const CatalogueLine line =
+        decodeCatalogueLine(catalogueLayout(shape.form), text.text, text.lineNumber);
+    double plotted = 0.0;
+    if (quantity == PlotQuantity::Energies) {
+      plotted = line.energy * scale;
+    } else {
+      plotted = line.intensity * scale;
+      if (temperature.scales()) plotted *= catalogueTemperatureFactor(line, temperature);
+    }
+    if (plotted == plottedValue) return line;
+    if (!first) first = line;
+  }
+  return first;
+}
+
 }  // namespace
 
 int TForm1::moleculeOfSeries(int series) const {
-  for (int i = 0; i < countMol; ++i) {
-    if (BarSeries[i] == series || DotSeries[i] == series) return i + 1;
+  for (std::size_t i = 0; i < BarSeries.size(); ++i) {
+    if (series >= 0 && (BarSeries[i] == series || DotSeries[i] == series)) {
+      return static_cast<int>(i) + 1;
+    }
   }
   return 0;
 }
 
 QString TForm1::lineReadout(const ChartPointHit& hit) const {
   try {
-    const std::vector<LineRecord> candidates =
-        findLineRecords(gsFname, hit.x, moleculeOfSeries(hit.series));
+    const int molecule = moleculeOfSeries(hit.series);
     const TemperatureScaling& temperature = lastPlotQuantity_ == PlotQuantity::Intensities
                                                 ? lastPlotTemperature_
                                                 : TemperatureScaling{};
+    const LineListShape shape = lineListShapeOf(RecordFile(gsFname), gsFname, std::nullopt);
+    if (shape.isCatalogue()) {
+      // The lines' text stays alive while the description is made from it.
+      const std::vector<CatalogueText> candidates =
+          findCatalogueLines(gsFname, shape, hit.x, molecule);
+      if (const std::optional<CatalogueLine> line = matchingCatalogueLine(
+              shape, candidates, lastPlotQuantity_, hit.y, lastPlotScale_, temperature)) {
+        return fromBytes(catalogueLineDescription(*line, temperature));
+      }
+      return fromStd(kLineDetailsUnavailable);
+    }
+    const std::vector<LineRecord> candidates = findLineRecords(gsFname, hit.x, molecule);
     if (const LineRecord* line =
             matchingRecord(candidates, lastPlotQuantity_, hit.y, lastPlotScale_, temperature)) {
       return fromBytes(lineDescription(*line, temperature));
