@@ -33,9 +33,9 @@ PlotQuantity plotQuantity(const QComboBox* comboBox) {
   return static_cast<PlotQuantity>(comboBox->currentIndex());
 }
 
-MoleculeSelection tickedMolecules(const std::array<QCheckBox*, kMoleculeCount>& boxes) {
+MoleculeSelection tickedMolecules(const std::array<QCheckBox*, kMaxMoleculeNumber>& boxes) {
   MoleculeSelection ticked{};
-  for (int i = 0; i < kMoleculeCount; ++i) ticked[i] = boxes[i]->isChecked();
+  for (std::size_t i = 0; i < boxes.size(); ++i) ticked[i] = boxes[i] && boxes[i]->isChecked();
   return ticked;
 }
 
@@ -126,7 +126,7 @@ void TForm1::FormCreate() {
 
 void TForm1::SpecifyAllCheckBoxes() {
   ChkBoxes = {H2O, CO2, O3};
-  for (int n = 0; n < countMol; ++n) Colors[n] = QColor::fromRgba(kMoleculeColors[n]);
+  for (int n = 0; n < countMol; ++n) Colors[n] = QColor::fromRgba(moleculeColor(n + 1));
   plot_ = std::make_unique<LineListPlot>(*Chart1);
   BarSeries = plot_->barSeries();
   DotSeries = plot_->dotSeries();
@@ -167,6 +167,7 @@ void TForm1::OpenDataBase() {
   showRange();
   showFileRangeOnEmptyChart();
   noteLinesOutOfOrder(range.outOfOrderAfter);
+  startMoleculeCensus();
 }
 
 void TForm1::showFileRangeOnEmptyChart() {

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "chart/line_chart.h"
 #include "linelist/molecule.h"
@@ -33,7 +35,8 @@ namespace nelvo {
 
 // The quantity chosen in the combo box, and the molecules whose boxes are ticked.
 PlotQuantity plotQuantity(const QComboBox* comboBox);
-MoleculeSelection tickedMolecules(const std::array<QCheckBox*, kMoleculeCount>& boxes);
+// A molecule without a box counts as unticked.
+MoleculeSelection tickedMolecules(const std::array<QCheckBox*, kMaxMoleculeNumber>& boxes);
 
 // The viewer's one window. Building it lays out the controls; FormCreate then
 // opens the line list. Every handler reads the widgets, calls the core or the
@@ -109,11 +112,12 @@ class TForm1 : public QWidget, public ViewerState {
   LinesWindow* linesWindow() const { return linesWindow_; }
 
   // The molecules' check boxes, chart series indices and colours, by molecule
-  // number - 1.
-  std::array<QCheckBox*, kMoleculeCount> ChkBoxes{};
-  std::array<int, kMoleculeCount> BarSeries{};
-  std::array<int, kMoleculeCount> DotSeries{};
-  std::array<QColor, kMoleculeCount> Colors{};
+  // number - 1: H2O, CO2 and O3 always, another molecule once the open line
+  // list is found to hold it (null, -1 and an invalid colour before).
+  std::array<QCheckBox*, kMaxMoleculeNumber> ChkBoxes{};
+  LineListPlot::SeriesIndices BarSeries{};
+  LineListPlot::SeriesIndices DotSeries{};
+  std::array<QColor, kMaxMoleculeNumber> Colors{};
 
   // The controls, named as in the window definition.
   QToolButton* MasterButton = nullptr;  // opens and closes the drawer
@@ -204,6 +208,19 @@ class TForm1 : public QWidget, public ViewerState {
     void operator()(QObject* object) const { object->deleteLater(); }
   };
   void connectScanControls();
+  // Starts scan on its worker as the window's scan: the window is scanning
+  // until it ends.
+  void startScan(std::unique_ptr<PlotScan> scan);
+  // The molecule boxes beyond H2O, CO2 and O3: the open line list's census
+  // (a scan of the whole file that notes each line's molecule) starts when a
+  // catalogue is opened; a box shows for each molecule as the census meets
+  // it, and its series are made when the census ends.
+  void startMoleculeCensus();
+  void showMoleculesMet(const std::vector<int>& molecules);
+  void moleculeCensusEnded();
+  // Removes the boxes of the molecules beyond the three, for another list.
+  void removeOtherMoleculeBoxes();
+  void layoutMoleculeBoxes();
   // Starts the plot's scan on its worker, counting values below countBelow;
   // plotScanEnded() finishes the plot command once the scan has ended.
   void startPlotScan(const ScanRequest& request, double countBelow);
@@ -249,6 +266,9 @@ class TForm1 : public QWidget, public ViewerState {
     std::shared_ptr<const LineRowSource> rows;
   };
   std::optional<LinesSourceKey> linesSource_;
+  // The drawer's settings below the molecule boxes, with the top each has
+  // while only the three boxes show.
+  std::vector<std::pair<QWidget*, int>> belowMoleculeBoxes_;
 };
 
 }  // namespace nelvo

@@ -198,6 +198,11 @@ void TForm1::createDrawer() {
   TemperatureUnit->setObjectName(QStringLiteral("TemperatureUnit"));
   TemperatureUnit->setAccessibleName(QStringLiteral("kelvin"));
   TemperatureUnit->setGeometry(190, 138, 20, 19);
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{AxisEdgeLabel, AxisEdgeFixed, AxisEdgeWeakest,
+                                       TemperatureLabel, TemperatureEdit, TemperatureUnit}) {
+    belowMoleculeBoxes_.emplace_back(control, control->y());
+  }
 }
 
 }  // namespace nelvo

@@ -48,7 +48,9 @@ void TForm1::OpenLineList(const std::string& path) {
   Status->setReadout(QString());
   orderNotice_.clear();
   noteLinesOutOfOrder(range.outOfOrderAfter);
+  removeOtherMoleculeBoxes();
   Chart1->replot();
+  startMoleculeCensus();
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

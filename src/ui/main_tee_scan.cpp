@@ -27,7 +27,9 @@ void TForm1::connectScanControls() {
   scanProgress_ = new QTimer(this);
   connect(scanProgress_, &QTimer::timeout, this, [this] {
     scanProgress_->setInterval(kProgressIntervalMs);
-    if (scan_) Status->showProgress(scan_->progress());
+    if (!scan_) return;
+    Status->showProgress(scan_->progress());
+    if (scan_->isCensus()) showMoleculesMet(scan_->moleculesMet().list());
   });
   connect(Status->cancelButton(), &QToolButton::clicked, this, [this] {
     if (scan_) scan_->cancel();
@@ -35,9 +37,14 @@ void TForm1::connectScanControls() {
 }
 
 void TForm1::startPlotScan(const ScanRequest& request, double countBelow) {
-  auto scan = std::make_unique<PlotScan>(gsFname, request, countBelow);
-  connect(scan.get(), &PlotScan::ended, this,
-          [this] { runGuarded(prompts_, [this] { plotScanEnded(); }); });
+  startScan(std::make_unique<PlotScan>(gsFname, request, countBelow));
+}
+
+void TForm1::startScan(std::unique_ptr<PlotScan> scan) {
+  const bool census = scan->isCensus();
+  connect(scan.get(), &PlotScan::ended, this, [this, census] {
+    runGuarded(prompts_, [this, census] { census ? moleculeCensusEnded() : plotScanEnded(); });
+  });
   scan->start();  // ended() comes through this thread's event loop, after the lines below
   scan_ = std::move(scan);
   followScanningState();
@@ -52,9 +59,12 @@ std::unique_ptr<PlotScan, TForm1::DeleteLater> TForm1::takeEndedScan() {
 void TForm1::followScanningState() {
   const bool scanning = isScanning();
   for (QWidget* control : std::initializer_list<QWidget*>{
-           Edit1, Edit2, H2O, CO2, O3, AxisEdgeFixed, AxisEdgeWeakest, TemperatureEdit, ComboBox1,
-           btPlot, btSave, btOpen, btUndoZoom, Chart1}) {
+           Edit1, Edit2, AxisEdgeFixed, AxisEdgeWeakest, TemperatureEdit, ComboBox1, btPlot, btSave,
+           btOpen, btUndoZoom, Chart1}) {
     control->setEnabled(!scanning);
+  }
+  for (QCheckBox* box : ChkBoxes) {
+    if (box) box->setEnabled(!scanning);
   }
   for (QAction* key : {ActionSaveKey, ActionScrollLeftKey, ActionScrollRightKey, ActionZoomInKey,
                        ActionZoomOutKey}) {

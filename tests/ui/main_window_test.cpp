@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QtTest>
+#include <algorithm>
 
 #include "ui/widget_prompts.h"
 #include "viewer_fixture.h"
@@ -37,8 +38,15 @@ class MainWindowTest : public QObject {
     QCOMPARE(request.folder, QDir::currentPath());
     // Six series, a stick and a point series per molecule in molecule order.
     QCOMPARE(form.Chart1->seriesCount(), 6);
-    QCOMPARE(form.BarSeries, (std::array<int, 3>{0, 2, 4}));
-    QCOMPARE(form.DotSeries, (std::array<int, 3>{1, 3, 5}));
+    QCOMPARE((std::array{form.BarSeries[0], form.BarSeries[1], form.BarSeries[2]}),
+             (std::array<int, 3>{0, 2, 4}));
+    QCOMPARE((std::array{form.DotSeries[0], form.DotSeries[1], form.DotSeries[2]}),
+             (std::array<int, 3>{1, 3, 5}));
+    // No other molecule has series or a box.
+    QVERIFY(std::all_of(form.BarSeries.begin() + 3, form.BarSeries.end(),
+                        [](int series) { return series == -1; }));
+    QVERIFY(std::all_of(form.ChkBoxes.begin() + 3, form.ChkBoxes.end(),
+                        [](QCheckBox* box) { return box == nullptr; }));
     QVERIFY(!form.btPlot->isVisible());
     QVERIFY(!form.btSave->isVisible());
     QVERIFY(!form.btUndoZoom->isVisible());
