@@ -84,6 +84,9 @@ class TForm1 : public QWidget, public ViewerState {
   // leaves the open list and the window as they were.
   void OpenLineList(const std::string& path);
   void btOpenClick();
+  // Ctrl+O: asks for a line list ("Open line list": reduced lists, catalogues
+  // or any file) and opens it as OpenLineList does.
+  void OpenLineListClick();
   // A click on either choice of the intensity axis's lower edge: applies it to
   // the chart at once and remembers it.
   void AxisEdgeClick();
@@ -151,6 +154,7 @@ class TForm1 : public QWidget, public ViewerState {
   QAction* ActionUndoZoomKey = nullptr;  // Escape
   QAction* ActionSaveKey = nullptr;      // Ctrl+S
   QAction* ActionQuitKey = nullptr;      // Ctrl+Q
+  QAction* ActionOpenKey = nullptr;      // Ctrl+O
   QAction* ActionScrollLeftKey = nullptr;
   QAction* ActionScrollRightKey = nullptr;
   QAction* ActionZoomInKey = nullptr;       // +

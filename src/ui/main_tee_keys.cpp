@@ -47,6 +47,7 @@ void TForm1::createShortcuts() {
     if (btSave->isVisible()) btSaveClick();
   });
   ActionQuitKey = addKey("ActionQuitKey", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+  ActionOpenKey = addKey("ActionOpenKey", QKeySequence::Open, [this] { OpenLineListClick(); });
   // Range fields take Left, Right, + and - for themselves while they have the
   // focus; elsewhere these keys move and zoom the chart.
   ActionScrollLeftKey = addKey("ActionScrollLeftKey", Qt::Key_Left, [this] {

@@ -1,4 +1,6 @@
-// Opening another line list while the viewer runs: dropped on the window.
+// Opening another line list while the viewer runs: dropped on the window or
+// chosen in the "Open line list" prompt (Ctrl+O).
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -51,6 +53,16 @@ void TForm1::OpenLineList(const std::string& path) {
   removeOtherMoleculeBoxes();
   Chart1->replot();
   startMoleculeCensus();
+}
+
+void TForm1::OpenLineListClick() {
+  const std::optional<std::string> chosen = filePath(prompts_.askOpenFile(
+      {QStringLiteral("Open line list"),
+       QStringLiteral("NELVO files"),
+       QStringLiteral("*.reduced"),
+       QDir::currentPath(),
+       {QStringLiteral("Line catalogues (*.par *.txt *.dat)"), QStringLiteral("All files (*)")}}));
+  if (chosen) OpenLineList(*chosen);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

@@ -66,8 +66,8 @@ void TForm1::followScanningState() {
   for (QCheckBox* box : ChkBoxes) {
     if (box) box->setEnabled(!scanning);
   }
-  for (QAction* key : {ActionSaveKey, ActionScrollLeftKey, ActionScrollRightKey, ActionZoomInKey,
-                       ActionZoomOutKey}) {
+  for (QAction* key : {ActionSaveKey, ActionOpenKey, ActionScrollLeftKey, ActionScrollRightKey,
+                       ActionZoomInKey, ActionZoomOutKey}) {
     key->setEnabled(!scanning);
   }
   setAcceptDrops(!scanning);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 
@@ -15,6 +16,13 @@ class UserPrompts {
     QString filterDescription;  // e.g. "NELVO files"
     QString pattern;            // e.g. "*.reduced"
     QString folder;             // where the prompt opens
+    // File types offered after the first, each as "Description (*.a *.b)".
+    QStringList moreTypes{};
+
+    // Every file type offered, the first "filterDescription (pattern)".
+    QStringList types() const {
+      return QStringList{filterDescription + " (" + pattern + ")"} + moreTypes;
+    }
   };
 
   virtual ~UserPrompts() = default;

@@ -14,8 +14,8 @@ namespace {
 // A dialog that remembers the name last chosen in it, as the window's prompts do.
 std::optional<QString> runFileDialog(QWidget* parent, const UserPrompts::FileRequest& request,
                                      QFileDialog::AcceptMode mode, QString& lastName) {
-  QFileDialog dialog(parent, request.title, request.folder,
-                     request.filterDescription + " (" + request.pattern + ")");
+  QFileDialog dialog(parent, request.title, request.folder);
+  dialog.setNameFilters(request.types());
   dialog.setAcceptMode(mode);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);

@@ -1,10 +1,13 @@
 // The window on a 160-column catalogue holding molecules beyond the three: a
-// box for each in the drawer, their series, title, legend and read-out.
+// box for each in the drawer, their series, title, legend and read-out; and the
+// "Open line list" prompt.
+#include <QFileDialog>
 #include <QtTest>
 #include <algorithm>
 
 #include "support/catalogue_fixture.h"
 #include "support/mouse_input.h"
+#include "ui/widget_prompts.h"
 #include "viewer_fixture.h"
 
 namespace nelvo {
@@ -124,6 +127,75 @@ class CatalogueWindowTest : public QObject {
     QCOMPARE(form.Chart1->seriesTransparency(form.BarSeries[5]), 100);
     QCOMPARE(form.Chart1->seriesTransparency(form.DotSeries[5]), 100);
     QCOMPARE(form.Chart1->seriesTransparency(form.BarSeries[0]), 0);
+  }
+
+  // Ctrl+O asks for a line list of any of the three kinds and opens the
+  // chosen one as a dropped file is opened; a cancel changes nothing.
+  void ctrlOAsksForALineListAndOpensIt() {
+    Viewer viewer;
+    TForm1& form = viewer.form();
+    QCOMPARE(form.ActionOpenKey->shortcut(), QKeySequence(QKeySequence::Open));
+    viewer.prompts.openAnswers.push_back(std::nullopt);
+    form.ActionOpenKey->trigger();
+    QCOMPARE(viewer.prompts.requests.size(), 2u);
+    const UserPrompts::FileRequest& request = viewer.prompts.requests.back();
+    QCOMPARE(request.title, QStringLiteral("Open line list"));
+    QCOMPARE(request.types(), (QStringList{QStringLiteral("NELVO files (*.reduced)"),
+                                           QStringLiteral("Line catalogues (*.par *.txt *.dat)"),
+                                           QStringLiteral("All files (*)")}));
+    QCOMPARE(form.Edit1->text(), QStringLiteral("1000.5"));
+
+    const std::string catalogue = viewer.dir.write("lines.par", mixedCatalogue());
+    viewer.prompts.openAnswers.push_back(QString::fromStdString(catalogue));
+    form.ActionOpenKey->trigger();
+    QVERIFY(censusEnded(form));
+    QVERIFY2(viewer.prompts.errors.isEmpty(), qPrintable(viewer.prompts.errors.join('|')));
+    QCOMPARE(form.gsFname, catalogue);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("2041.28836"));
+    QCOMPARE(form.countLines, 5);
+    QVERIFY(boxNamed(form, "CO"));
+
+    // A compressed catalogue is refused with what to do; the open one stays.
+    const std::string packed =
+        viewer.dir.write("lines.par.gz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00", 8));
+    viewer.prompts.openAnswers.push_back(QString::fromStdString(packed));
+    form.ActionOpenKey->trigger();
+    QCOMPARE(viewer.prompts.errors.size(), 1);
+    QVERIFY2(viewer.prompts.errors.front().contains("is compressed with gzip: unpack it first"),
+             qPrintable(viewer.prompts.errors.front()));
+    QCOMPARE(form.gsFname, catalogue);
+
+    // The start-up prompt is unchanged: one type, its own title.
+    QCOMPARE(viewer.prompts.requests.front().types(),
+             QStringList{QStringLiteral("NELVO files (*.reduced)")});
+  }
+
+  // The real prompt offers the three types, the first chosen.
+  void theRealOpenPromptOffersTheThreeTypes() {
+    TempDir dir;
+    WidgetPrompts prompts;
+    ViewerStart start = startViewer(prompts, dir.write("lines.reduced", fiveLines()));
+    QVERIFY(start.window);
+    start.window->show();
+    QString title;
+    QStringList types;
+    QString chosenType;
+    QTimer closer;
+    closer.callOnTimeout([&] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        title = dialog->windowTitle();
+        types = dialog->nameFilters();
+        chosenType = dialog->selectedNameFilter();
+        dialog->reject();
+      }
+    });
+    closer.start(10);
+    start.window->ActionOpenKey->trigger();
+    QCOMPARE(title, QStringLiteral("Open line list"));
+    QCOMPARE(types, (QStringList{QStringLiteral("NELVO files (*.reduced)"),
+                                 QStringLiteral("Line catalogues (*.par *.txt *.dat)"),
+                                 QStringLiteral("All files (*)")}));
+    QCOMPARE(chosenType, QStringLiteral("NELVO files (*.reduced)"));
   }
 };
 
