@@ -1,7 +1,6 @@
 // The plot's scan in the window: the window answers meanwhile with the scan's
 // controls disabled, a cancel keeps what was found, and an error ends as it
 // always did.
-#include <QTimer>
 #include <QtTest>
 
 #include "viewer_fixture.h"
@@ -37,12 +36,16 @@ class WindowScanTest : public QObject {
     viewer.plot();  // a first plot shows the save button
     QCOMPARE(form.countProcessed, kLines);
 
+    // The click comes right after the plot has started its worker, before the
+    // window's event loop runs again: waiting for the loop let a loaded
+    // machine's worker finish all ten blocks first. The worker checks for a
+    // cancel after each block, so the first block is always found.
+    form.ActionPlotSticks->trigger();
+    QVERIFY(form.isScanning());
     QList<bool> enabledDuringScan;
-    QTimer::singleShot(0, &form, [&] {
-      for (QWidget* control : scanControls(form)) enabledDuringScan << control->isEnabled();
-      form.Status->cancelButton()->click();
-    });
-    viewer.plot();
+    for (QWidget* control : scanControls(form)) enabledDuringScan << control->isEnabled();
+    form.Status->cancelButton()->click();
+    QVERIFY(QTest::qWaitFor([&] { return !form.isScanning(); }, 120000));
     QCOMPARE(enabledDuringScan, QList<bool>(scanControls(form).size(), false));
     for (QWidget* control : scanControls(form)) QVERIFY(control->isEnabled());
 
