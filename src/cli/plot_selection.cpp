@@ -14,22 +14,30 @@ namespace nelvo::cli {
 
 namespace {
 
-// A comma-separated list of molecule names; the empty list ticks none.
-MoleculeSelection parseMolecules(const std::string& list) {
-  MoleculeSelection ticked{};
-  if (list.empty()) return ticked;
+// The items of a comma-separated list, empty ones included.
+std::vector<std::string> commaSeparated(const std::string& list) {
+  std::vector<std::string> items;
   std::size_t start = 0;
   for (bool more = true; more;) {
     std::size_t end = list.find(',', start);
     more = end != std::string::npos;
     if (!more) end = list.size();
-    const std::string name = list.substr(start, end - start);
+    items.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return items;
+}
+
+// A comma-separated list of molecule names; the empty list ticks none.
+MoleculeSelection parseMolecules(const std::string& list) {
+  MoleculeSelection ticked{};
+  if (list.empty()) return ticked;
+  for (const std::string& name : commaSeparated(list)) {
     const std::optional<int> molecule = moleculeNumberOf(name);
     if (!molecule || *molecule > kMaxMoleculeNumber) {
       throw UsageError("unknown molecule '" + name + "' (use H2O, CO2, O3, CO, CH4, ...)");
     }
     ticked[static_cast<std::size_t>(*molecule - 1)] = true;
-    start = end + 1;
   }
   return ticked;
 }
@@ -37,12 +45,7 @@ MoleculeSelection parseMolecules(const std::string& list) {
 // A comma-separated list of isotopologues, by formula or MOLECULE/NUMBER.
 std::vector<Isotopologue> parseIsotopologues(const std::string& list) {
   std::vector<Isotopologue> kept;
-  std::size_t start = 0;
-  for (bool more = true; more;) {
-    std::size_t end = list.find(',', start);
-    more = end != std::string::npos;
-    if (!more) end = list.size();
-    const std::string name = list.substr(start, end - start);
+  for (const std::string& name : commaSeparated(list)) {
     const IsotopologueEntry* entry = findIsotopologueByFormula(name);
     const std::size_t slash = name.find('/');
     int molecule = 0;
@@ -57,7 +60,6 @@ std::vector<Isotopologue> parseIsotopologues(const std::string& list) {
                        "' (use formulas as H2(18O), or MOLECULE/NUMBER as 1/2)");
     }
     kept.push_back({entry->molecule, entry->number});
-    start = end + 1;
   }
   return kept;
 }
