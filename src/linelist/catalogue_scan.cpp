@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_fields.h"
 #include "catalogue_line.h"
 #include "errors.h"
 #include "fortran_number.h"
+#include "line_feeds.h"
 #include "number_text.h"
 #include "partition_sums.h"
 #include "scan_pipeline.h"
@@ -115,12 +117,25 @@ void fail(ScanRun& run, MakeError makeError) noexcept {
   return readFortranInteger(field.in(line), molecule);
 }
 
-void scanCatalogueRun(const char* text, std::int64_t count, std::int64_t firstRecord,
-                      const ScanRequest& request, ScanRun& run, const void* context) noexcept {
-  const CatalogueScan& scan = *static_cast<const CatalogueScan*>(context);
-  const CatalogueLayout& layout = *scan.layout;
-  const CatalogueField& valueField =
-      request.quantity == ScanQuantity::Intensities ? layout.intensity : layout.energy;
+// Lines whose line feeds are counted at once before they are scanned.
+constexpr std::int64_t kCountedLines = 64;
+
+// A field read by its fast reader, else by readFortranNumber.
+template <typename FastRead>
+[[gnu::always_inline]] inline bool readNumber(FastRead fastRead, const CatalogueLayout& layout,
+                                              const CatalogueField& field, const char* line,
+                                              double& value) noexcept {
+  return fastRead(value) || readFortranNumber(field.in(line), layout.dExponents, value);
+}
+
+template <LineListForm kForm>
+void scanCatalogueRunOf(const char* text, std::int64_t count, std::int64_t firstRecord,
+                        const ScanRequest& request, ScanRun& run,
+                        const CatalogueScan& scan) noexcept {
+  constexpr const CatalogueLayout& layout = catalogueLayout(kForm);
+  CatalogueFieldReaders<kForm> readers;
+  const bool intensities = request.quantity == ScanQuantity::Intensities;
+  const CatalogueField& valueField = intensities ? layout.intensity : layout.energy;
   const double lower = request.lower;
   const double upper = request.upper;
   const double scale = request.scale;
@@ -133,66 +148,88 @@ void scanCatalogueRun(const char* text, std::int64_t count, std::int64_t firstRe
   run.startOrder();
   ScanPoint* next = run.points.get();
   double previous = run.lastWavenumber;
-  for (std::uint32_t index = 0; index < count; ++index) {
-    const char* const line = text + index * length;
-    const std::int64_t lineNumber = firstRecord + index + 1;
-    if (line[length - 1] != '\n' || (scan.crlf && line[length - 2] != '\r') ||
-        std::memchr(line, '\n', length - 1) != nullptr) [[unlikely]] {
-      failLength(scan, line, lineNumber, run);
-      break;
-    }
-    double nu = 0.0;
-    if (!readFortranNumber(layout.wavenumber.in(line), layout.dExponents, nu)) [[unlikely]] {
-      failField(layout.wavenumber, line, lineNumber, run);
-      break;
-    }
-    if (nu > upper) {
-      run.end = RunEnd::AboveRange;
-      break;
-    }
-    if (nu < previous) [[unlikely]]
-      detail::noteDescent(run, index, nu);
-    previous = nu;
-    if (nu < lower) continue;
-
-    int molecule = 0;
-    if (!readMolecule(layout.molecule, line, molecule)) [[unlikely]] {
-      failField(layout.molecule, line, lineNumber, run);
-      break;
-    }
-    if (molecule < 1 || molecule > kMaxMoleculeNumber || !scan.taken[molecule]) continue;
-    int code = 0;
-    if (scan.readsIsotopologue) {
-      code = codeIndex(line[layout.isotopologue.first - 1]);
-      if (scan.keepsSome && (code < 0 || !scan.kept[molecule][code])) continue;
-    }
-
-    double value = 0.0;
-    if (!readFortranNumber(valueField.in(line), layout.dExponents, value)) [[unlikely]] {
-      failField(valueField, line, lineNumber, run);
-      break;
-    }
-    if (request.readsEveryField && !checkEveryField(layout, line, lineNumber, run)) break;
-    ScanPoint point{nu, value * scale, molecule, index};
-    if (scan.scales) {
-      double energy = 0.0;
-      if (!readFortranNumber(layout.energy.in(line), layout.dExponents, energy)) [[unlikely]] {
-        failField(layout.energy, line, lineNumber, run);
+  for (std::uint32_t batch = 0; batch < count && run.end == RunEnd::Complete;
+       batch += kCountedLines) {
+    const auto batchEnd = static_cast<std::uint32_t>(std::min(count, batch + kCountedLines));
+    // One line feed a line, each at its line's end (checked below): none inside a line.
+    const bool oneLineFeedEach =
+        countLineFeeds(text + batch * length, (batchEnd - batch) * length) == batchEnd - batch;
+    for (std::uint32_t index = batch; index < batchEnd; ++index) {
+      const char* const line = text + index * length;
+      const std::int64_t lineNumber = firstRecord + index + 1;
+      if (line[length - 1] != '\n' || (scan.crlf && line[length - 2] != '\r') ||
+          (!oneLineFeedEach && std::memchr(line, '\n', length - 1) != nullptr)) [[unlikely]] {
+        failLength(scan, line, lineNumber, run);
         break;
       }
-      const double ratio = code >= 0 ? scan.ratio[molecule][code] : 0.0;
-      if (ratio == 0.0) [[unlikely]] {
-        failIsotopologue(scan, line, molecule, lineNumber, run);
+      double nu = 0.0;
+      if (!readNumber([&](double& v) { return readers.wavenumber(line, v); }, layout,
+                      layout.wavenumber, line, nu)) [[unlikely]] {
+        failField(layout.wavenumber, line, lineNumber, run);
         break;
       }
-      // The factor of a reduced list's line, bit for bit, with this isotopologue's sums.
-      scaling.partitionRatio[0] = ratio;
-      point.y *= scaling.factor(0, energy, nu);
+      if (nu > upper) {
+        run.end = RunEnd::AboveRange;
+        break;
+      }
+      if (nu < previous) [[unlikely]]
+        detail::noteDescent(run, index, nu);
+      previous = nu;
+      if (nu < lower) continue;
+
+      int molecule = 0;
+      if (!readMolecule(layout.molecule, line, molecule)) [[unlikely]] {
+        failField(layout.molecule, line, lineNumber, run);
+        break;
+      }
+      if (molecule < 1 || molecule > kMaxMoleculeNumber || !scan.taken[molecule]) continue;
+      int code = 0;
+      if (scan.readsIsotopologue) {
+        code = codeIndex(line[layout.isotopologue.first - 1]);
+        if (scan.keepsSome && (code < 0 || !scan.kept[molecule][code])) continue;
+      }
+
+      double value = 0.0;
+      const auto fastValue = [&](double& v) {
+        return intensities ? readers.intensity(line, v) : readers.energy(line, v);
+      };
+      if (!readNumber(fastValue, layout, valueField, line, value)) [[unlikely]] {
+        failField(valueField, line, lineNumber, run);
+        break;
+      }
+      if (request.readsEveryField && !checkEveryField(layout, line, lineNumber, run)) break;
+      ScanPoint point{nu, value * scale, molecule, index};
+      if (scan.scales) {
+        double energy = 0.0;
+        if (!readNumber([&](double& v) { return readers.energy(line, v); }, layout, layout.energy,
+                        line, energy)) [[unlikely]] {
+          failField(layout.energy, line, lineNumber, run);
+          break;
+        }
+        const double ratio = code >= 0 ? scan.ratio[molecule][code] : 0.0;
+        if (ratio == 0.0) [[unlikely]] {
+          failIsotopologue(scan, line, molecule, lineNumber, run);
+          break;
+        }
+        // The factor of a reduced list's line, bit for bit, with this isotopologue's sums.
+        scaling.partitionRatio[0] = ratio;
+        point.y *= scaling.factor(0, energy, nu);
+      }
+      *next++ = point;
     }
-    *next++ = point;
   }
   run.lastWavenumber = previous;
   run.size = next - run.points.get();
+}
+
+void scanCatalogueRun(const char* text, std::int64_t count, std::int64_t firstRecord,
+                      const ScanRequest& request, ScanRun& run, const void* context) noexcept {
+  const CatalogueScan& scan = *static_cast<const CatalogueScan*>(context);
+  if (scan.layout->form == LineListForm::Columns252) {
+    scanCatalogueRunOf<LineListForm::Columns252>(text, count, firstRecord, request, run, scan);
+  } else {
+    scanCatalogueRunOf<LineListForm::Columns160>(text, count, firstRecord, request, run, scan);
+  }
 }
 
 // The scan's constants for request over a file of shape.

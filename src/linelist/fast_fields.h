@@ -18,6 +18,15 @@
 // which decides the value or the error. Off x86-64 they always return false.
 namespace nelvo {
 
+// The exponent markers a scientific field may have: 'E' or 'e' alone (the
+// reduced list's numbers), or Fortran's forms, where an exponent of three digits
+// drops its letter ("2.700-164"), with or without 'D' and 'd' as letters too.
+enum class ExponentForm {
+  Letter,
+  Fortran,
+  FortranWithD,
+};
+
 #if defined(__SSE2__) && defined(__x86_64__)
 inline constexpr bool kFastFieldReaders = true;
 
@@ -149,29 +158,34 @@ inline bool fixedPointShape(__m128i bytes, unsigned field, FixedPointShape& shap
 }
 
 // The lanes of a scientific field's parts, in the shape: spaces, digits with at
-// most one '.' (at least one digit), 'E' or 'e', an optional sign, one to three
-// digits, spaces. False for any other shape.
+// most one '.' (at least one digit), the exponent's marker, one to three digits,
+// spaces. The marker is a letter of the form with an optional sign, or, in the
+// Fortran forms, a sign alone. False for any other shape.
 struct ScientificShape {
   unsigned significandDigits;
   unsigned point;  // 0 without a point
-  int letter;      // the lane of the exponent letter
+  int letter;      // the lane of the exponent's marker (its letter, or its sign alone)
   int exponentFirst;
   int exponentLast;
   bool negative;  // the exponent's sign
 };
 
 inline bool scientificShape(const char* first, __m128i bytes, unsigned field,
-                            ScientificShape& shape) noexcept {
+                            ScientificShape& shape,
+                            ExponentForm form = ExponentForm::Letter) noexcept {
   const ByteClasses classes = classifyBytes(bytes);
   const auto maskOf = [&](char c) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))) &
            field;
   };
   const unsigned number = field & ~classes.space;
-  const unsigned letter = maskOf('E') | maskOf('e');
-  if (number == 0 || letter == 0 || (letter & (letter - 1)) != 0 || !isOneRun(number)) {
-    return false;
-  }
+  if (number == 0 || !isOneRun(number)) return false;
+  unsigned letter = maskOf('E') | maskOf('e');
+  if (form == ExponentForm::FortranWithD) letter |= maskOf('D') | maskOf('d');
+  const bool signAlone = letter == 0 && form != ExponentForm::Letter;
+  // A sign alone marks the exponent when it follows the number's first lane.
+  if (signAlone) letter = (maskOf('+') | maskOf('-')) & (number & (number - 1));
+  if (letter == 0 || (letter & (letter - 1)) != 0) return false;
   const unsigned mantissa = number & (letter - 1);
   const unsigned point = classes.point & field;
   const unsigned digit = classes.digit & field;
@@ -180,16 +194,19 @@ inline bool scientificShape(const char* first, __m128i bytes, unsigned field,
     return false;
   }
   const int last = 31 - std::countl_zero(number);
-  int lane = std::countr_zero(letter) + 1;
+  const int marker = std::countr_zero(letter);
+  int lane = marker + 1;
   bool negative = false;
-  if (lane <= last && (first[lane] == '-' || first[lane] == '+')) {
+  if (signAlone) {
+    negative = first[marker] == '-';
+  } else if (lane <= last && (first[lane] == '-' || first[lane] == '+')) {
     negative = first[lane] == '-';
     ++lane;
   }
   if (lane > last || last - lane > 2) return false;
   const unsigned exponent = ((2u << last) - 1) & ~((1u << lane) - 1);
   if ((exponent & ~digit) != 0) return false;
-  shape = {mantissa & digit, point, std::countr_zero(letter), lane, last, negative};
+  shape = {mantissa & digit, point, marker, lane, last, negative};
   return true;
 }
 
@@ -283,9 +300,10 @@ class RightAlignedFieldReader {
 
 // Reads the field of kFieldLength (<= 15) characters that ends just before
 // fieldEnd, trimmed, in the shape: spaces, digits with at most one '.' (at least
-// one digit), 'E' or 'e', an optional sign, one to three digits, spaces. The 16
-// bytes before fieldEnd must be readable. Remembers the last layout read, as above.
-template <int kFieldLength>
+// one digit), 'E' or 'e', an optional sign, one to three digits, spaces; in the
+// Fortran forms also their other exponent markers (ExponentForm). The 16 bytes
+// before fieldEnd must be readable. Remembers the last layout read, as above.
+template <int kFieldLength, ExponentForm kExponentForm = ExponentForm::Letter>
 class ScientificFieldReader {
  public:
   static constexpr std::size_t kLength = kFieldLength;
@@ -334,7 +352,7 @@ class ScientificFieldReader {
 
   bool learn(const char* first, __m128i bytes, __m128i& values) noexcept {
     detail::ScientificShape shape;
-    if (!detail::scientificShape(first, bytes, kField, shape)) return false;
+    if (!detail::scientificShape(first, bytes, kField, shape, kExponentForm)) return false;
     layout_ =
         detail::layoutOf(bytes, kField, shape.significandDigits,
                          shape.point != 0 ? std::countr_zero(shape.point) : -1, shape.letter - 1);
@@ -358,7 +376,7 @@ class FixedPointFieldReader {
   bool accepts(const char*) noexcept { return false; }
 };
 
-template <int kFieldLength>
+template <int kFieldLength, ExponentForm = ExponentForm::Letter>
 class ScientificFieldReader {
  public:
   static constexpr std::size_t kLength = kFieldLength;

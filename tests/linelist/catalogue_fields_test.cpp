@@ -1,0 +1,127 @@
+#include "linelist/catalogue_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "linelist/fortran_number.h"
+#include "linelist/line_feeds.h"
+
+namespace nelvo {
+namespace {
+
+// Field texts of every width up to the widest field, right-aligned where they
+// are put: the catalogues' usual shapes and odd ones that the fast readers must
+// hand to the general reader or read to the same bits.
+const std::vector<std::string> kTexts = {
+    "2041.288360", "   0.000001",  "99999.999999", "1.571E-21", "1.571e-21", "2.700-164",
+    "2.700+100",   "1.234D-20",    "1.234d-20",    "9.999E+99", "1.000-307", "4.940-324",
+    "1.0E-400",    "1.0-400",      "1.0+400",      "1.0E+308",  "1.0E+309",  "1059.8353",
+    "0.0000",      "0.",           ".5",           ".",         "  .  ",     "-.002100",
+    "-1059.8353",  "+1.5",         "-1.5E-3",      "1.5E",      "1.5-",      "1.5E-",
+    "1.5E-3 ",     "1.5 ",         "1 5",          "1.2.3",     "1,5",       "1.5E-3x",
+    "\t1.5",       "1.5E-3-2",     "1-5-3",        "E-5",       "-",         "",
+    "7",           "123456789012", "0.0-0",        "1.5e+05",   "5.-10",     "1.5E0003",
+};
+
+// The line of form layout with text right-aligned in field, spaces elsewhere.
+std::string lineWith(const CatalogueLayout& layout, const CatalogueField& field,
+                     const std::string& text) {
+  std::string line(16 + layout.width + 1, ' ');  // 16 readable bytes before the line
+  line.back() = '\n';
+  const std::string shown = text.size() > field.width() ? text.substr(0, field.width()) : text;
+  line.replace(16 + field.last - shown.size(), shown.size(), shown);
+  return line;
+}
+
+template <LineListForm kForm, typename Read>
+void expectGeneralReadersAnswers(const CatalogueField& field, Read read) {
+  constexpr const CatalogueLayout& layout = catalogueLayout(kForm);
+  // One reader through the texts in order and back: each text read after
+  // another layout was learnt, as on the lines of a run.
+  CatalogueFieldReaders<kForm> readers;
+  std::vector<std::string> order = kTexts;
+  order.insert(order.end(), kTexts.rbegin(), kTexts.rend());
+  for (const std::string& text : order) {
+    const std::string line = lineWith(layout, field, text);
+    const char* const start = line.data() + 16;
+    SCOPED_TRACE("'" + std::string(field.in(start)) + "' as " + std::string(field.name));
+    double fast = -99.0;
+    if (!read(readers, start, fast)) continue;
+    double general = -98.0;
+    ASSERT_TRUE(detail::readFortranNumberGeneral(field.in(start), layout.dExponents, general));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(fast), std::bit_cast<std::uint64_t>(general));
+  }
+}
+
+TEST(CatalogueFields, GiveTheGeneralReadersAnswerForEveryShape) {
+  const auto wavenumber = [](auto& r, const char* line, double& v) {
+    return r.wavenumber(line, v);
+  };
+  const auto intensity = [](auto& r, const char* line, double& v) { return r.intensity(line, v); };
+  const auto energy = [](auto& r, const char* line, double& v) { return r.energy(line, v); };
+  expectGeneralReadersAnswers<LineListForm::Columns160>(kColumns160Layout.wavenumber, wavenumber);
+  expectGeneralReadersAnswers<LineListForm::Columns160>(kColumns160Layout.intensity, intensity);
+  expectGeneralReadersAnswers<LineListForm::Columns160>(kColumns160Layout.energy, energy);
+  expectGeneralReadersAnswers<LineListForm::Columns252>(kColumns252Layout.wavenumber, wavenumber);
+  expectGeneralReadersAnswers<LineListForm::Columns252>(kColumns252Layout.intensity, intensity);
+  expectGeneralReadersAnswers<LineListForm::Columns252>(kColumns252Layout.energy, energy);
+}
+
+// The shapes the catalogues write are read fast, not left to the general reader.
+TEST(CatalogueFields, ReadTheCataloguesShapesThemselves) {
+  if (!kFastFieldReaders) GTEST_SKIP() << "no fast readers on this processor";
+  const struct {
+    LineListForm form;
+    const char* field;
+    std::string text;
+    double value;
+  } cases[] = {
+      {LineListForm::Columns160, "wavenumber", "   0.000001", 1e-6},
+      {LineListForm::Columns160, "wavenumber", "2041.288360", 2041.28836},
+      {LineListForm::Columns160, "intensity", "1.571E-21", 1.571e-21},
+      {LineListForm::Columns160, "intensity", "2.700-164", 2.7e-164},
+      {LineListForm::Columns160, "energy", "1059.8353", 1059.8353},
+      {LineListForm::Columns160, "energy", "   0.0000", 0.0},
+      {LineListForm::Columns252, "intensity", "1.234D-20", 1.234e-20},
+      {LineListForm::Columns252, "intensity", "2.700-164", 2.7e-164},
+      {LineListForm::Columns252, "energy", "  3.8450", 3.845},
+  };
+  CatalogueFieldReaders<LineListForm::Columns160> readers160;
+  CatalogueFieldReaders<LineListForm::Columns252> readers252;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " '" + c.text + "'");
+    const CatalogueLayout& layout = catalogueLayout(c.form);
+    const std::string name = c.field;
+    const CatalogueField& field = name == "wavenumber"  ? layout.wavenumber
+                                  : name == "intensity" ? layout.intensity
+                                                        : layout.energy;
+    const std::string line = lineWith(layout, field, c.text);
+    const char* const start = line.data() + 16;
+    double value = -99.0;
+    const auto read = [&](auto& readers) {
+      return name == "wavenumber"  ? readers.wavenumber(start, value)
+             : name == "intensity" ? readers.intensity(start, value)
+                                   : readers.energy(start, value);
+    };
+    ASSERT_TRUE(c.form == LineListForm::Columns160 ? read(readers160) : read(readers252));
+    EXPECT_EQ(value, c.value);
+  }
+}
+
+TEST(LineFeeds, CountsEveryLineFeedWhereverItLies) {
+  std::string text(1000, 'x');
+  for (const std::size_t at : {0u, 15u, 16u, 161u, 999u}) text[at] = '\n';
+  EXPECT_EQ(countLineFeeds(text.data(), text.size()), 5u);
+  EXPECT_EQ(countLineFeeds(text.data() + 1, 14), 0u);
+  EXPECT_EQ(countLineFeeds(text.data(), 0), 0u);
+  // More than 255 in one lane of the 16-byte counts.
+  const std::string feeds(16 * 300 + 7, '\n');
+  EXPECT_EQ(countLineFeeds(feeds.data(), feeds.size()), feeds.size());
+}
+
+}  // namespace
+}  // namespace nelvo
