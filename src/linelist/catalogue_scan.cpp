@@ -267,7 +267,8 @@ CatalogueScan catalogueScanOf(const LineListShape& shape, const ScanRequest& req
 }
 
 // The bytes after the file's whole lines: a last line without its line end.
-// Scans it when it has the form's width; any other length is an error.
+// Scans it when it has the form's width; any other length, or a line feed
+// that ends a shorter line among them, is an error.
 std::int64_t scanLastLine(const RecordFile& file, const CatalogueScan& scan, std::int64_t lines,
                           const ScanRequest& request, PointSink& sink) {
   const std::int64_t start = lines * scan.lineLength;
@@ -278,9 +279,13 @@ std::int64_t scanLastLine(const RecordFile& file, const CatalogueScan& scan, std
   char* const line = buffer.data() + kRunPadding;
   const std::size_t read =
       file.readAt(start, line, static_cast<std::size_t>(std::min(rest, scan.lineLength)));
-  std::size_t characters = read;
+  // The line ends at its line feed when it has one, else at the file's end.
+  const void* lineFeed = std::memchr(line, '\n', read);
+  std::size_t characters = lineFeed != nullptr
+                               ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - line)
+                               : read;
   if (characters > 0 && line[characters - 1] == '\r') --characters;
-  if (static_cast<std::int64_t>(characters) != width) {
+  if (lineFeed != nullptr || static_cast<std::int64_t>(characters) != width) {
     throw catalogueLengthError(lines + 1, characters, *scan.layout,
                                static_cast<std::int64_t>(characters) > width);
   }
