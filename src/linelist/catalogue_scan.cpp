@@ -151,9 +151,12 @@ void scanCatalogueRunOf(const char* text, std::int64_t count, std::int64_t first
   for (std::uint32_t batch = 0; batch < count && run.end == RunEnd::Complete;
        batch += kCountedLines) {
     const auto batchEnd = static_cast<std::uint32_t>(std::min(count, batch + kCountedLines));
-    // One line feed a line, each at its line's end (checked below): none inside a line.
-    const bool oneLineFeedEach =
+    // One line feed a line, each at its line's end: none inside a line.
+    bool oneLineFeedEach =
         countLineFeeds(text + batch * length, (batchEnd - batch) * length) == batchEnd - batch;
+    for (std::uint32_t index = batch; index < batchEnd; ++index) {
+      oneLineFeedEach &= text[(index + 1) * length - 1] == '\n';
+    }
     for (std::uint32_t index = batch; index < batchEnd; ++index) {
       const char* const line = text + index * length;
       const std::int64_t lineNumber = firstRecord + index + 1;
