@@ -17,7 +17,10 @@
 // byte 1's bits 6-7 say: the end of the records passed, 20 bytes into the next
 // record, nothing, or one block further.
 //
-// Each scan may only return or throw nelvo::Error. Its points must lie within
+// scanLines runs with the reduced form forced (the first line of a fuzzed
+// file may look like a catalogue's), and not on a file that starts as a
+// compressed one does, which it refuses. Each scan may only return or throw
+// nelvo::Error. Its points must lie within
 // the bounds, belong to a ticked molecule 1..3 and number what it returns; and
 // the whole outcome (points, count, error type and text) must equal that of a
 // plain record-by-record reference scan. A scan whose file was cut may instead
@@ -40,6 +43,7 @@
 #include "linelist/line_scan.h"
 #include "linelist/number_text.h"
 #include "linelist/scan_pipeline.h"
+#include "linelist/stream_decoders.h"
 #include "memory_file.h"
 
 namespace {
@@ -294,10 +298,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool prepares = (data[2] & 0x80) != 0;
   bool stoppedAbove = false;
   const Outcome expected = runReference(content, request, stoppedAbove);
-  checkAgainstReference(
-      run([&](nelvo::PointSink& sink) { return nelvo::scanLines(file.path(), request, sink); },
-          prepares),
-      expected, request);
+  // scanLines reads the file as a reduced list whatever its first line (catalogues have
+  // their own target); a compressed file it refuses before reading.
+  request.form = nelvo::LineListForm::Reduced;
+  const std::string_view start =
+      std::string_view(content).substr(0, nelvo::kCompressionMagicLength);
+  if (nelvo::detectCompression(start) == nelvo::Compression::None) {
+    checkAgainstReference(
+        run([&](nelvo::PointSink& sink) { return nelvo::scanLines(file.path(), request, sink); },
+            prepares),
+        expected, request);
+  }
 
   const auto blockScan = [&](nelvo::PointSink& sink) {
     return nelvo::scanLinesInBlocks(file.path(), request, sink, blockRecords);
