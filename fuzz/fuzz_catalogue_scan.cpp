@@ -37,6 +37,7 @@
 #include "linelist/line_list_form.h"
 #include "linelist/line_scan.h"
 #include "linelist/record_file.h"
+#include "linelist/stream_decoders.h"
 #include "memory_file.h"
 
 namespace {
@@ -321,8 +322,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         }),
                         expected, request);
 
+  // scanLines refuses a file that starts as a compressed one does.
   const nelvo::LineListShape detected = nelvo::lineListShapeOf(content, std::nullopt);
-  if (detected.form == shape.form && detected.lineLength == shape.lineLength) {
+  const std::string_view start =
+      std::string_view(content).substr(0, nelvo::kCompressionMagicLength);
+  if (detected.form == shape.form && detected.lineLength == shape.lineLength &&
+      nelvo::detectCompression(start) == nelvo::Compression::None) {
     checkAgainstReference(run([&](std::vector<Point>& points) {
                             CheckingSink sink(points, shape, request);
                             return nelvo::scanLines(file.path(), request, sink);
