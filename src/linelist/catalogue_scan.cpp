@@ -45,16 +45,6 @@ struct CatalogueScan {
   std::array<std::array<double, kCodes>, kMaxMoleculeNumber + 1> ratio{};
 };
 
-template <typename MakeError>
-void fail(ScanRun& run, MakeError makeError) noexcept {
-  run.end = RunEnd::Failed;
-  try {
-    run.error = std::make_exception_ptr(makeError());
-  } catch (...) {
-    run.error = std::current_exception();
-  }
-}
-
 // The line's characters before its line end when it is not as long as the
 // form's lines; false when it is.
 [[gnu::noinline]] void failLength(const CatalogueScan& scan, const char* line,

@@ -22,17 +22,6 @@ std::string_view recordText(const char* text) {
   return {text, record::kLength};
 }
 
-// Ends run with the error made by makeError (or the one making it raised).
-template <typename MakeError>
-void fail(ScanRun& run, MakeError makeError) noexcept {
-  run.end = RunEnd::Failed;
-  try {
-    run.error = std::make_exception_ptr(makeError());
-  } catch (...) {
-    run.error = std::current_exception();
-  }
-}
-
 [[gnu::noinline]] bool readFloatField(std::string_view field, double& value,
                                       ScanRun& run) noexcept {
   if (tryReadFloat(field, value)) return true;

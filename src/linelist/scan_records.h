@@ -45,6 +45,17 @@ struct ScanRun {
   }
 };
 
+// Ends run with the error made by makeError (or the one making it raised).
+template <typename MakeError>
+void fail(ScanRun& run, MakeError makeError) noexcept {
+  run.end = RunEnd::Failed;
+  try {
+    run.error = std::make_exception_ptr(makeError());
+  } catch (...) {
+    run.error = std::current_exception();
+  }
+}
+
 // Bytes before a run of records that the readers may load (and ignore).
 inline constexpr std::size_t kRunPadding = 16;
 
