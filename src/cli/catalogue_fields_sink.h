@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "buffered_output.h"
+#include "linelist/catalogue_csv_row.h"
 #include "linelist/catalogue_layout.h"
 #include "linelist/line_list_form.h"
 #include "linelist/line_scan.h"
@@ -12,15 +13,10 @@
 
 namespace nelvo::cli {
 
-// The header of `--quantity all` on a catalogue.
-inline constexpr std::string_view kCatalogueFieldsHeader =
-    "wavenumber,molecule,isotopologue,intensity,einstein_a,air_half_width,self_half_width,"
-    "energy,n_air,shift,upper_global,lower_global,upper_local,lower_local\n";
-
 // Takes the lines of a scan of intensities of a catalogue of the given shape,
 // unscaled, for `--quantity all`: each line's every field as
-// decodeCatalogueLine reads it, as a CSV row under kCatalogueFieldsHeader into
-// output (the intensity being the scan's, at its temperature), the
+// decodeCatalogueLine reads it, as a CSV row under kCatalogueFieldsHeader
+// (writeCatalogueRow) into output (the intensity being the scan's, at its temperature), the
 // isotopologue as its formula and the quanta trimmed; or, with no output,
 // nothing. The scan is to check every field (ScanRequest::readsEveryField), so
 // that a line whose field is not a number fails the scan with its number.

@@ -13,24 +13,6 @@
 
 namespace nelvo::cli {
 
-char* putNumber(char* out, double value) noexcept {
-  *out++ = ',';
-  return writeShortest(value, out);
-}
-
-char* putMolecule(char* out, int molecule) noexcept {
-  *out++ = ',';
-  if (molecule >= 1 && molecule <= kMoleculeCount) {
-    const std::string_view name = moleculeName(molecule);
-    return std::copy(name.begin(), name.end(), out);
-  }
-  // Molecules beyond the three by the table's names, or by number.
-  if (const std::optional<std::string_view> name = moleculeNameOf(molecule)) {
-    return std::copy(name->begin(), name->end(), out);
-  }
-  return std::to_chars(out, out + 11, molecule).ptr;
-}
-
 char* writeFieldNumber(char* out, const char* record, RecordField field, double value) noexcept {
   char* const end = field.first + kFieldReadLength <= record::kLength
                         ? writeFieldShortest(record + field.first, field.length, out)

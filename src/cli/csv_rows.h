@@ -2,11 +2,12 @@
 
 #include <cstddef>
 
+#include "linelist/catalogue_csv_row.h"
 #include "linelist/line_record.h"
 #include "linelist/line_scan.h"
 #include "linelist/record_format.h"
+#include "linelist/shortest_double.h"
 #include "seven_digits.h"
-#include "shortest_double.h"
 
 // The pieces of `nelvo lines`' CSV rows, each written at `out` (with room
 // enough) and returning the end of what it wrote.
@@ -15,12 +16,8 @@ namespace nelvo::cli {
 // The most bytes writePointRow() writes.
 inline constexpr std::size_t kPointRowMaxLength = 2 * kShortestDoubleMaxLength + 8;
 
-// ",NUMBER": the shortest form that reads back to the same double.
-char* putNumber(char* out, double value) noexcept;
-
-// ",NAME" of molecule 1..kMaxMoleculeNumber, by its name in the isotopologue
-// table (",CO"), or ",NUMBER" for a number the table does not name.
-char* putMolecule(char* out, int molecule) noexcept;
+// putNumber and putMolecule, shared with the catalogue's rows, are in
+// linelist/catalogue_csv_row.h.
 
 // "wavenumber,molecule,value\n".
 char* writePointRow(char* out, const ScanPoint& point) noexcept;

@@ -11,9 +11,9 @@
 #include "csv_rows.h"
 #include "linelist/line_scan.h"
 #include "linelist/record_format.h"
+#include "linelist/shortest_double.h"
 #include "order_notice.h"
 #include "plot_selection.h"
-#include "shortest_double.h"
 #include "tool_errors.h"
 
 namespace nelvo::cli {

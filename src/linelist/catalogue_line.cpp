@@ -30,14 +30,11 @@ CatalogueLine decodeCatalogueLine(const CatalogueLayout& layout, std::string_vie
     throw catalogueLengthError(lineNumber, line.size(), layout, false);
   }
   CatalogueLine decoded;
-  const std::string_view moleculeText = layout.molecule.in(line.data());
-  if (!readFortranInteger(moleculeText, decoded.molecule)) {
-    throw catalogueFieldError(lineNumber, layout.molecule, moleculeText);
-  }
+  decoded.molecule = catalogueLineMolecule(layout, line, lineNumber);
   decoded.isotopologueCode = line[layout.isotopologue.first - 1];
   decoded.isotopologue = findIsotopologueByCode(decoded.molecule, decoded.isotopologueCode);
   const bool optionalBlank = layout.form == LineListForm::Columns252;
-  decoded.wavenumber = numberOf(layout, layout.wavenumber, line, lineNumber);
+  decoded.wavenumber = catalogueLineWavenumber(layout, line, lineNumber);
   decoded.intensity = numberOf(layout, layout.intensity, line, lineNumber);
   decoded.einsteinA = numberOf(layout, layout.einsteinA, line, lineNumber, optionalBlank);
   decoded.airHalfWidth = numberOf(layout, layout.airHalfWidth, line, lineNumber);
@@ -50,6 +47,20 @@ CatalogueLine decodeCatalogueLine(const CatalogueLayout& layout, std::string_vie
   decoded.upperLocal = trimmedSpaces(layout.upperLocal.in(line.data()));
   decoded.lowerLocal = trimmedSpaces(layout.lowerLocal.in(line.data()));
   return decoded;
+}
+
+double catalogueLineWavenumber(const CatalogueLayout& layout, std::string_view line,
+                               std::int64_t lineNumber) {
+  return numberOf(layout, layout.wavenumber, line, lineNumber);
+}
+
+int catalogueLineMolecule(const CatalogueLayout& layout, std::string_view line,
+                          std::int64_t lineNumber) {
+  const std::string_view text = layout.molecule.in(line.data());
+  int molecule = 0;
+  if (!readFortranInteger(text, molecule))
+    throw catalogueFieldError(lineNumber, layout.molecule, text);
+  return molecule;
 }
 
 const IsotopologueEntry* catalogueLineIsotopologue(const CatalogueLayout& layout,

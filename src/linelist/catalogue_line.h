@@ -40,6 +40,13 @@ struct CatalogueLine {
 CatalogueLine decodeCatalogueLine(const CatalogueLayout& layout, std::string_view line,
                                   std::int64_t lineNumber);
 
+// The wavenumber and the molecule of line, as decodeCatalogueLine reads them
+// (and fails), without reading the other fields.
+double catalogueLineWavenumber(const CatalogueLayout& layout, std::string_view line,
+                               std::int64_t lineNumber);
+int catalogueLineMolecule(const CatalogueLayout& layout, std::string_view line,
+                          std::int64_t lineNumber);
+
 // The isotopologue of a catalogue line: the table's entry of the line's
 // molecule and code, null when the table has none or the molecule is not a
 // number.

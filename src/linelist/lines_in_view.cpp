@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "line_record.h"
-#include "record_format.h"
 
 namespace nelvo {
 
@@ -56,10 +55,13 @@ LinesInView recordsOfMolecules(const MappedRecords& records, const LinesInView& 
     const std::int64_t count = std::min(kBlockRecords, span.size() - done);
     records.visitRecords(first + done, count, buffer, [&](const char* text) {
       for (std::int64_t k = 0; k < count; ++k) {
-        const int molecule = recordMolecule(std::string_view(
-            text + k * static_cast<std::int64_t>(record::kLength), record::kLength));
-        if (molecule >= 1 && molecule <= kMoleculeCount && shown[molecule - 1]) {
-          listed.push_back(static_cast<std::uint32_t>(first + done + k));
+        const std::int64_t record = first + done + k;
+        const int molecule =
+            records.moleculeOf(std::string_view(text + k * records.recordLength(),
+                                                static_cast<std::size_t>(records.recordLength())),
+                               record);
+        if (molecule >= 1 && molecule <= kMaxMoleculeNumber && shown[molecule - 1]) {
+          listed.push_back(static_cast<std::uint32_t>(record));
         }
       }
     });

@@ -56,7 +56,7 @@ struct Cancelled {};
 LinesInView recordsBetween(const MappedRecords& records, double lower, double upper);
 
 // The records of span (in file order) whose molecule is shown, in file order;
-// a molecule number outside 1..kMoleculeCount is left out, as a scan leaves it.
+// a molecule number outside 1..kMaxMoleculeNumber is left out, as a scan leaves it.
 // Reads every record's molecule in blocks, adding to progress.done and
 // throwing Cancelled once progress.cancel is set. Throws ConversionError at a
 // molecule that is not a number, FileError where the file no longer holds a

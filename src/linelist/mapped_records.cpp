@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "catalogue_line.h"
 #include "line_record.h"
 #include "record_format.h"
 
 namespace nelvo {
 
 namespace {
-
-constexpr auto kRecordLength = static_cast<std::int64_t>(record::kLength);
 
 // The first record k in [0, count) for which isPast(wavenumber of k) holds,
 // isPast being false then true along the file's order.
@@ -20,7 +19,7 @@ std::int64_t firstRecordWhere(const MappedRecords& records, Past isPast) {
   std::int64_t high = records.count();
   while (low < high) {
     const std::int64_t middle = low + (high - low) / 2;
-    if (isPast(recordWavenumber(records.record(middle, buffer)))) {
+    if (isPast(records.wavenumberOf(records.record(middle, buffer), middle))) {
       high = middle;
     } else {
       low = middle + 1;
@@ -31,14 +30,27 @@ std::int64_t firstRecordWhere(const MappedRecords& records, Past isPast) {
 
 }  // namespace
 
-MappedRecords::MappedRecords(const std::string& path)
-    : path_(path), file_(path), blocks_(file_, file_.size() / kRecordLength) {}
+MappedRecords::MappedRecords(const std::string& path, const LineListShape& shape)
+    : path_(path),
+      shape_(shape),
+      file_(path),
+      blocks_(file_, file_.size() / shape.lineLength, RecordBlocks::Access::Mapped,
+              shape.lineLength) {}
+
+double MappedRecords::wavenumberOf(std::string_view record, std::int64_t k) const {
+  if (!shape_.isCatalogue()) return recordWavenumber(record);
+  return catalogueLineWavenumber(catalogueLayout(shape_.form), record, k + 1);
+}
+
+int MappedRecords::moleculeOf(std::string_view record, std::int64_t k) const {
+  if (!shape_.isCatalogue()) return recordMolecule(record);
+  return catalogueLineMolecule(catalogueLayout(shape_.form), record, k + 1);
+}
 
 std::string_view MappedRecords::record(std::int64_t k, Buffer& buffer) const {
-  static_assert(sizeof buffer.text == record::kLength);
-  visitRecords(k, 1, buffer.run,
-               [&](const char* text) { std::copy_n(text, record::kLength, buffer.text); });
-  return {buffer.text, record::kLength};
+  const auto length = static_cast<std::size_t>(recordLength());
+  visitRecords(k, 1, buffer.run, [&](const char* text) { std::copy_n(text, length, buffer.text); });
+  return {buffer.text, length};
 }
 
 std::int64_t firstRecordFrom(const MappedRecords& records, double wavenumber) {

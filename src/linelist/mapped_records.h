@@ -6,32 +6,46 @@
 
 #include "bus_error_guard.h"
 #include "errors.h"
+#include "line_list_form.h"
 #include "record_blocks.h"
 #include "record_file.h"
 
 namespace nelvo {
 
-// A reduced line list kept open for reading single records by number, in any
-// order, for as long as the object lives: the records come straight from a
-// read-only mapping of the file (or are read where the system does not map
-// it); nothing is copied ahead. The record count is fixed at opening.
+// A line list kept open for reading single records by number, in any order,
+// for as long as the object lives: the records (a reduced list's 46 bytes, or
+// a catalogue's lines with their line ends) come straight from a read-only
+// mapping of the file (or are read where the system does not map it); nothing
+// is copied ahead. The record count is fixed at opening.
 class MappedRecords {
  public:
-  // Opens path as RecordFile does and covers its whole records. Throws FileError.
-  explicit MappedRecords(const std::string& path);
+  // The most bytes of a record: a 252-column line with CR LF.
+  static constexpr std::int64_t kMostRecordLength = 254;
+
+  // Opens path as RecordFile does and covers its whole records of shape's
+  // form (a reduced list by default). Throws FileError.
+  explicit MappedRecords(const std::string& path, const LineListShape& shape = {});
   MappedRecords(const MappedRecords&) = delete;
   MappedRecords& operator=(const MappedRecords&) = delete;
 
   const std::string& path() const { return path_; }
   std::int64_t count() const { return blocks_.records(); }
+  const LineListShape& shape() const { return shape_; }
+  // The bytes of a record, its line end included.
+  std::int64_t recordLength() const { return shape_.lineLength; }
 
-  // The 46 bytes of record k (0 <= k < count()), copied into buffer, which
+  // The wavenumber and the molecule of record, record number k: the fields of
+  // the file's form. Throw ConversionError where the field is not a number.
+  double wavenumberOf(std::string_view record, std::int64_t k) const;
+  int moleculeOf(std::string_view record, std::int64_t k) const;
+
+  // The recordLength() bytes of record k (0 <= k < count()), copied into buffer, which
   // the view returned points into. A record the file no longer holds (it
   // shrank since it was opened) is FileError "Read beyond end of file", not a
   // bus error. Safe on several threads, each with its own buffer.
   struct Buffer {
     RunBuffer run;
-    char text[46];
+    char text[kMostRecordLength];
   };
   std::string_view record(std::int64_t k, Buffer& buffer) const;
 
@@ -57,6 +71,7 @@ class MappedRecords {
 
  private:
   std::string path_;
+  LineListShape shape_;
   RecordFile file_;
   RecordBlocks blocks_;
 };

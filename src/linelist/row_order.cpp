@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "processors.h"
-#include "record_format.h"
 
 namespace nelvo {
 
 namespace {
 
-constexpr auto kRecordLength = static_cast<std::int64_t>(record::kLength);
 // Rows keyed between two looks at the cancel flag, and the most records one
 // read spans (the rows of a view of some molecules lie apart).
 constexpr std::int64_t kBlockRows = 1 << 14;
@@ -85,7 +83,8 @@ void keyAndSort(const MappedRecords& records, const LinesInView& view, const Rec
     records.visitRecords(first, count, buffer, [&](const char* text) {
       for (std::int64_t r = row; r <= last; ++r) {
         const std::int64_t record = view.recordAt(r);
-        const std::string_view line(text + (record - first) * kRecordLength, record::kLength);
+        const std::string_view line(text + (record - first) * records.recordLength(),
+                                    static_cast<std::size_t>(records.recordLength()));
         out[r] = {orderedBits(sign * key(line)), static_cast<std::uint32_t>(record)};
       }
     });

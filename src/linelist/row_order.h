@@ -9,7 +9,7 @@
 // themselves never move.
 namespace nelvo {
 
-// The key a column sorts by, read from one record's 46 bytes; called on
+// The key a column sorts by, read from one record's bytes; called on
 // several threads at once. May throw (a field that is not a number).
 using RecordKey = std::function<double(std::string_view record)>;
 

@@ -17,8 +17,8 @@
 #include "buffered_output.h"
 #include "csv_rows.h"
 #include "field_shortest.h"
+#include "linelist/shortest_double.h"
 #include "seven_digits.h"
-#include "shortest_double.h"
 #include "tool_errors.h"
 
 namespace nelvo::cli {

@@ -2,10 +2,10 @@
 
 #include <charconv>
 
-namespace nelvo::cli {
+namespace nelvo {
 
 char* writeShortest(double value, char* out) noexcept {
   return std::to_chars(out, out + kShortestDoubleMaxLength, value).ptr;
 }
 
-}  // namespace nelvo::cli
+}  // namespace nelvo
