@@ -4,6 +4,7 @@
 
 #include "linelist/molecule.h"
 #include "linelist/number_text.h"
+#include "linelist/shortest_double.h"
 #include "viewer/line_readout.h"
 
 namespace nelvo {
@@ -20,9 +21,8 @@ std::string moleculeText(int molecule) {
 
 // The shortest text that reads back to value, as the tool's CSV writes it.
 void appendShortest(std::string& out, double value) {
-  char text[32];
-  const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
-  out.append(text, written.ptr);
+  char text[kShortestDoubleMaxLength];
+  out.append(text, writeShortest(value, text));
 }
 
 // An intensity scaled to a temperature as the tool's CSV writes it: seven
@@ -35,10 +35,6 @@ void appendSevenDigits(std::string& out, double value) {
   out.append(text, written.ptr);
 }
 
-std::string intensityTitle(const TemperatureScaling& temperature) {
-  return "Intensity at " + writeFloat(temperature.kelvin) + " K (cm/molecule)";
-}
-
 // The intensity of line at temperature, as the scans scale it.
 double scaledIntensity(const LineRecord& line, const TemperatureScaling& temperature) {
   if (!temperature.scales() || !knownMolecule(line.molecule)) return line.intensity;
@@ -46,6 +42,10 @@ double scaledIntensity(const LineRecord& line, const TemperatureScaling& tempera
 }
 
 }  // namespace
+
+std::string intensityTitle(const TemperatureScaling& temperature) {
+  return "Intensity at " + writeFloat(temperature.kelvin) + " K (cm/molecule)";
+}
 
 ReducedRowSource::ReducedRowSource(const std::string& path, const TemperatureScaling& temperature)
     : records_(path),

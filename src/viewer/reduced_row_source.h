@@ -8,6 +8,9 @@
 
 namespace nelvo {
 
+// The title of the intensity column: "Intensity at 296 K (cm/molecule)".
+std::string intensityTitle(const TemperatureScaling& temperature);
+
 // The rows of a reduced line list: wavenumber, molecule, intensity (at the
 // temperature in force), lower-state energy and air half-width. Numbers are
 // shown in the line lists' own form (writeFloat) and exported as `nelvo lines
