@@ -7,9 +7,11 @@
 #include <QPushButton>
 
 #include "error_guard.h"
+#include "linelist/line_list_form.h"
 #include "linelist/number_text.h"
 #include "main_tee.h"
 #include "plot/qt_text.h"
+#include "viewer/catalogue_row_source.h"
 #include "viewer/image_size.h"
 #include "viewer/line_find.h"
 #include "viewer/reduced_row_source.h"
@@ -50,15 +52,24 @@ void TForm1::LinesInViewClick() {
 
 void TForm1::followLinesInView() {
   if (!linesWindow_ || !linesWindow_->isVisible() || gsFname.empty()) return;
+  // A ticked molecule shows unless its series is dimmed; a molecule the list
+  // has no series of is left as its box is.
   MoleculeSelection shown = tickedMolecules(ChkBoxes);
-  for (int i = 0; i < countMol; ++i) {
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (BarSeries[i] < 0) continue;
     shown[i] = shown[i] && Chart1->seriesTransparency(BarSeries[i]) == 0;
   }
   if (!linesSource_ || linesSource_->path != gsFname || linesSource_->kelvin != temperature ||
       linesSource_->shown != shown) {
     std::shared_ptr<const LineRowSource> rows;
     try {
-      rows = std::make_shared<ReducedRowSource>(gsFname, temperatureScaling(temperature, shown));
+      const TemperatureScaling scaling = temperatureScaling(temperature, shown);
+      const LineListShape shape = lineListShapeOf(RecordFile(gsFname), gsFname, std::nullopt);
+      if (shape.isCatalogue()) {
+        rows = std::make_shared<CatalogueRowSource>(gsFname, shape, scaling);
+      } else {
+        rows = std::make_shared<ReducedRowSource>(gsFname, scaling);
+      }
     } catch (const TemperatureError&) {
       // The temperature field refuses such a temperature with its message.
     }

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QtTest>
 
+#include "support/catalogue_fixture.h"
 #include "support/mouse_input.h"
 #include "viewer_fixture.h"
 
@@ -51,6 +52,19 @@ QString exported(Viewer& viewer, LinesWindow& window) {
   viewer.prompts.saveAnswers.push_back(QString::fromStdString(path));
   window.exportLines();
   return QString::fromStdString(testing::readFile(path));
+}
+
+// H2O (two isotopologues), CH4, CO2 and CO, in wavenumber order; CO's lower
+// local quanta hold a comma.
+std::string mixedCatalogue() {
+  testing::Line160 methane = testing::line160("6", "1", "2042.500000", "2.000E-20", "300.2500");
+  testing::Line160 monoxide = testing::line160("5", "1", "2044.250000", "4.000E-19", "20.5000");
+  monoxide.upperLocal = "";
+  monoxide.lowerLocal = "R(3),e";
+  return testing::file160(
+      {testing::line160("1", "1", "2041.288360", "1.571E-21", "1059.8353"), methane,
+       testing::line160("2", "1", "2043.000000", "3.000E-21", "400.0000"), monoxide,
+       testing::line160("1", "2", "2045.000000", "5.000E-22", "500.0000")});
 }
 
 void selectRow(LinesWindow& window, int row) {
@@ -263,6 +277,37 @@ class LinesWindowTest : public QObject {
     // Ctrl+A selects every row, which the export writes.
     QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(exported(viewer, window).count('\n'), lines + 1);
+  }
+
+  // On a catalogue the table shows each line's isotopologue and assignment,
+  // follows the boxes of molecules beyond the three (a dimmed one left out),
+  // and exports every field as the tool does.
+  void aCatalogueShowsItsIsotopologuesAndQuanta() {
+    Viewer viewer(mixedCatalogue());
+    TForm1& form = viewer.form();
+    QVERIFY(QTest::qWaitFor([&form] { return !form.isScanning(); }, 60000));
+    auto* monoxide = form.MultiView1->findChild<QCheckBox*>(QStringLiteral("CO"));
+    auto* methane = form.MultiView1->findChild<QCheckBox*>(QStringLiteral("CH4"));
+    QVERIFY(monoxide && methane);
+    viewer.tick({form.H2O, form.CO2, monoxide, methane});
+    form.Chart1->setSeriesTransparency(form.BarSeries[5], 100);  // CH4 dimmed
+    showRange(form, 2041, 2046);
+    LinesWindow& window = openTable(form);
+    QCOMPARE(window.model()->rows().size(), std::int64_t{4});
+    QCOMPARE(window.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Molecule"));
+    QCOMPARE(window.model()->index(3, 1).data().toString(), QStringLiteral("H2(18O)"));
+    QCOMPARE(window.model()->index(0, 8).data().toString(), QStringLiteral("7  5  2"));
+
+    const QString expected =
+        toolOutput(viewer.dir, "lines '" + viewer.dir.path("lines.reduced") +
+                                   "' --quantity all --from 2041 --to 2046 --molecules H2O,CO2,CO");
+    QVERIFY(expected.startsWith(QStringLiteral("wavenumber,molecule,isotopologue,")));
+    QCOMPARE(exported(viewer, window), expected);
+
+    window.findField()->setText(QStringLiteral("R(3)"));
+    window.findNext();
+    QCOMPARE(window.table()->currentIndex().row(), 2);
+    QVERIFY(form.Status->readout().startsWith(QStringLiteral("(12C)(16O) 2044.25 cm-1")));
   }
 
   void findSelectsTheNextMatch() {
