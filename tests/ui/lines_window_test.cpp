@@ -132,9 +132,12 @@ class LinesWindowTest : public QObject {
     QVERIFY(window.isWindow());
     QCOMPARE(window.windowTitle(), QStringLiteral("Lines in view"));
 
+    // The bounds as the tool reads them, whatever the locale (std::to_string
+    // would write a decimal comma in some).
+    const auto bound = [](double value) { return QString::number(value, 'g', 17).toStdString(); };
     const QString expected = toolOutput(
         viewer.dir, "lines '" + viewer.dir.path("lines.reduced") + "' --quantity all --from " +
-                        std::to_string(lower) + " --to " + std::to_string(upper) + " --molecules " +
+                        bound(lower) + " --to " + bound(upper) + " --molecules " +
                         toolMolecules.toStdString() + " --temperature " + kelvin.toStdString());
     QCOMPARE(exported(viewer, window), expected);
     QCOMPARE(window.countText(),
