@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <cstddef>
 #include <memory>
 
 #include "chart/chart_export_error.h"
@@ -18,14 +19,24 @@ namespace {
 // abort the program. When even ending fails, the painter and the device are
 // abandoned, never destroyed: a small leak after running out of memory instead
 // of an abort.
+//
+// Ending a PDF embeds its fonts, and Qt's font subsetting writes through
+// allocations it does not check: with memory nearly gone it crashes instead of
+// failing. A reserve of address space is therefore held while drawing (a
+// drawing that cannot afford it fails with std::bad_alloc, cleanly) and given
+// back just before the painter ends, so that ending has that much room.
+inline constexpr std::size_t kEndingReserve = 48u << 20;
+
 template <typename Device>
 void drawOn(QCustomPlot& plot, std::unique_ptr<Device> device) {
   auto painter = std::make_unique<QCPPainter>(device.get());
   if (!painter->isActive()) throw ChartExportError("Saving bitmap failed.");
   bool ended = false;
   try {
+    auto reserve = std::make_unique<char[]>(kEndingReserve);
     painter->setMode(QCPPainter::pmVectorized);
     plot.toPainter(painter.get(), plot.viewport().width(), plot.viewport().height());
+    reserve.reset();
     ended = painter->end();
   } catch (...) {
     try {
