@@ -323,11 +323,7 @@ std::int64_t scanCatalogue(const RecordFile& file, const LineListShape& shape,
 }
 
 void readCatalogueRange(const RecordFile& file, const LineListShape& shape, LineListRange& range) {
-  const std::int64_t size = file.size();
-  const auto width = static_cast<std::int64_t>(catalogueLayout(shape.form).width);
-  range.countLines = size / shape.lineLength;
-  const std::int64_t rest = size - range.countLines * shape.lineLength;
-  if (rest == width || (rest == width + 1 && shape.lineLength == width + 2)) ++range.countLines;
+  range.countLines = shape.linesIn(file.size());
   if (range.countLines < 1) throw FileError::seekBeforeStart();
   range.nu1 = lineWavenumber(file, shape, 0);
   range.nu2 = lineWavenumber(file, shape, range.countLines - 1);

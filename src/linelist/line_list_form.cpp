@@ -32,6 +32,16 @@ const char* unpackCommand(Compression compression) {
 
 }  // namespace
 
+std::int64_t LineListShape::linesIn(std::int64_t size) const {
+  const std::int64_t whole = size / lineLength;
+  if (!isCatalogue()) return whole;
+  const auto width = static_cast<std::int64_t>(catalogueLayout(form).width);
+  const std::int64_t rest = size - whole * lineLength;
+  // A CR LF line may have kept its CR.
+  const bool lastLine = rest == width || (rest == width + 1 && lineLength == width + 2);
+  return lastLine ? whole + 1 : whole;
+}
+
 std::optional<LineListForm> lineListFormNamed(std::string_view text) {
   if (text == "reduced") return LineListForm::Reduced;
   if (text == "160") return LineListForm::Columns160;

@@ -20,6 +20,11 @@ struct LineListShape {
   std::int64_t lineLength = 46;
 
   bool isCatalogue() const { return form != LineListForm::Reduced; }
+
+  // The lines of a file of size bytes: its whole lines, and for a catalogue
+  // also a last line that lacks only its line end (a text editor may save one
+  // so). A reduced list's partial last record is never read.
+  std::int64_t linesIn(std::int64_t size) const;
 };
 
 // The form whose name is text: "reduced", "160" or "252"; none for another.

@@ -35,7 +35,16 @@ MappedRecords::MappedRecords(const std::string& path, const LineListShape& shape
       shape_(shape),
       file_(path),
       blocks_(file_, file_.size() / shape.lineLength, RecordBlocks::Access::Mapped,
-              shape.lineLength) {}
+              shape.lineLength) {
+  if (shape.linesIn(file_.size()) == blocks_.records()) return;
+  const std::int64_t start = blocks_.records() * shape.lineLength;
+  lastLine_.assign(static_cast<std::size_t>(file_.size() - start), ' ');
+  if (file_.readAt(start, lastLine_.data(), lastLine_.size()) != lastLine_.size()) {
+    throw FileError::readBeyondEnd();
+  }
+  lastLine_.resize(static_cast<std::size_t>(shape.lineLength - 1), '\r');
+  lastLine_ += '\n';
+}
 
 double MappedRecords::wavenumberOf(std::string_view record, std::int64_t k) const {
   if (!shape_.isCatalogue()) return recordWavenumber(record);

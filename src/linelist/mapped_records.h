@@ -23,13 +23,14 @@ class MappedRecords {
   static constexpr std::int64_t kMostRecordLength = 254;
 
   // Opens path as RecordFile does and covers its whole records of shape's
-  // form (a reduced list by default). Throws FileError.
+  // form (a reduced list by default), and a catalogue's last line when only
+  // its line end is missing (LineListShape::linesIn). Throws FileError.
   explicit MappedRecords(const std::string& path, const LineListShape& shape = {});
   MappedRecords(const MappedRecords&) = delete;
   MappedRecords& operator=(const MappedRecords&) = delete;
 
   const std::string& path() const { return path_; }
-  std::int64_t count() const { return blocks_.records(); }
+  std::int64_t count() const { return blocks_.records() + (lastLine_.empty() ? 0 : 1); }
   const LineListShape& shape() const { return shape_; }
   // The bytes of a record, its line end included.
   std::int64_t recordLength() const { return shape_.lineLength; }
@@ -57,6 +58,16 @@ class MappedRecords {
   template <typename Visit>
   void visitRecords(std::int64_t first, std::int64_t count, RunBuffer& buffer,
                     Visit&& visit) const {
+    if (first + count > blocks_.records() && !lastLine_.empty()) {
+      visitWithLastLine(first, count, buffer, visit);
+    } else {
+      visitMapped(first, count, buffer, visit);
+    }
+  }
+
+ private:
+  template <typename Visit>
+  void visitMapped(std::int64_t first, std::int64_t count, RunBuffer& buffer, Visit&& visit) const {
     const BusErrorGuard guard(blocks_.guarded());
     const RecordRun run = blocks_.read(first, count, buffer);
     if (run.records != count) throw FileError::readBeyondEnd();
@@ -69,11 +80,29 @@ class MappedRecords {
     if (blocks_.intactRecords(run) != count) throw FileError::readBeyondEnd();
   }
 
- private:
+  // visitRecords() of a span that ends with lastLine_, which the mapping does
+  // not hold: the span is copied out, lastLine_ after it. Only the file's last
+  // block of records takes this way.
+  template <typename Visit>
+  void visitWithLastLine(std::int64_t first, std::int64_t count, RunBuffer& buffer,
+                         Visit& visit) const {
+    std::string span;
+    if (count > 1) {
+      visitMapped(first, count - 1, buffer, [&](const char* text) {
+        span.assign(text, static_cast<std::size_t>((count - 1) * recordLength()));
+      });
+    }
+    span += lastLine_;
+    visit(span.data());
+  }
+
   std::string path_;
   LineListShape shape_;
   RecordFile file_;
   RecordBlocks blocks_;
+  // A catalogue's last line when the file ends without its line end, read at
+  // opening with its line end added; empty otherwise.
+  std::string lastLine_;
 };
 
 // The first record whose wavenumber is not below wavenumber (count() when

@@ -137,5 +137,35 @@ TEST(CatalogueRows, TheFullWidthFormWithCrLfLineEnds) {
   EXPECT_EQ(source.cellText(all.recordAt(0), CatalogueRowSource::kLowerLocal), "7  5  2");
 }
 
+// A file saved without a line end after its last line keeps that line: in the
+// span, in the molecules' filter, in a sort and in its cells.
+TEST(CatalogueRows, TheLastLineWithoutItsLineEnd) {
+  struct Case {
+    const char* lineEnd;
+    const char* lastEnd;
+    LineListShape shape;
+  };
+  const std::string first = line252("2041.288360", "1.571E-21", "1059.8353", "1", "1");
+  const std::string last = line252("2043.000000", "3.000E-21", "400.0000", "2", "1");
+  for (const Case& c : {Case{"\n", "", {LineListForm::Columns252, 253}},
+                        Case{"\r\n", "", {LineListForm::Columns252, 254}},
+                        Case{"\r\n", "\r", {LineListForm::Columns252, 254}}}) {
+    TempDir dir;
+    const CatalogueRowSource source(dir.write("lines.par", first + c.lineEnd + last + c.lastEnd),
+                                    c.shape, {});
+    WorkProgress progress;
+    const LinesInView all = source.linesInView(0, 1e9, allMolecules(), progress);
+    ASSERT_EQ(all.size(), 2) << c.shape.lineLength << " " << std::string(c.lastEnd).size();
+    MoleculeSelection carbonDioxide{};
+    carbonDioxide[1] = true;
+    const LinesInView shown = source.linesInView(0, 1e9, carbonDioxide, progress);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(source.cellText(shown.recordAt(0), CatalogueRowSource::kIsotopologue), "(12C)(16O)2");
+    const LinesInView sorted =
+        source.sortedBy(all, CatalogueRowSource::kIntensity, SortDirection::Descending, progress);
+    EXPECT_EQ(sorted.recordAt(0), 1);
+  }
+}
+
 }  // namespace
 }  // namespace nelvo
