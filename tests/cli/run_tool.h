@@ -18,8 +18,12 @@ struct ToolRun {
 };
 
 inline ToolRun runTool(const TempDir& dir, const std::string& arguments) {
-  const std::string command = std::string("'") + NELVO_TOOL + "' " + arguments + " >'" +
-                              dir.path("stdout") + "' 2>'" + dir.path("stderr") + "'";
+  // Appended piece by piece: GCC 12 warns falsely (-Warray-bounds) on a chain of
+  // string + literal once the headers are precompiled.
+  std::string command = "'";
+  command.append(NELVO_TOOL).append("' ").append(arguments);
+  command.append(" >'").append(dir.path("stdout")).append("' 2>'");
+  command.append(dir.path("stderr")).append("'");
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.path("stdout")),
           readFile(dir.path("stderr"))};

@@ -21,10 +21,18 @@ class GenerateCommand : public ::testing::Test {
  protected:
   std::string path(const std::string& name) const { return folder_.path(name); }
 
+  // The shell's command line of nelvo-generate with these arguments. Appended
+  // piece by piece: GCC 12 warns falsely (-Warray-bounds) on a chain of
+  // string + literal once the headers are precompiled.
+  static std::string commandLine(const std::string& arguments) {
+    std::string command = "'";
+    command.append(NELVO_GENERATE_PATH).append("' ").append(arguments);
+    return command;
+  }
+
   // The exit code of nelvo-generate with these arguments.
   static int run(const std::string& arguments) {
-    const std::string command =
-        std::string("'") + NELVO_GENERATE_PATH + "' " + arguments + " 2>/dev/null";
+    const std::string command = commandLine(arguments).append(" 2>/dev/null");
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -110,8 +118,7 @@ TEST_F(GenerateCommand, BadArgumentsFailWithUsageAndWriteNothing) {
 TEST_F(GenerateCommand, HelpPrintsTheUsageOnStandardOutput) {
   for (const std::string arguments : {"--help", "-h", "--lines 10 --help"}) {
     const std::string usage = path("usage.txt");
-    const std::string command =
-        std::string("'") + NELVO_GENERATE_PATH + "' " + arguments + " >'" + usage + "' 2>&1";
+    const std::string command = commandLine(arguments).append(" >'").append(usage).append("' 2>&1");
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << arguments;
     EXPECT_EQ(WEXITSTATUS(status), 0) << arguments;
