@@ -85,7 +85,7 @@ void keyAndSort(const MappedRecords& records, const LinesInView& view, const Rec
         const std::int64_t record = view.recordAt(r);
         const std::string_view line(text + (record - first) * records.recordLength(),
                                     static_cast<std::size_t>(records.recordLength()));
-        out[r] = {orderedBits(sign * key(line)), static_cast<std::uint32_t>(record)};
+        out[r] = {orderedBits(sign * key(line, record)), static_cast<std::uint32_t>(record)};
       }
     });
     progress.done += last - row + 1;

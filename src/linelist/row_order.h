@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -9,9 +10,10 @@
 // themselves never move.
 namespace nelvo {
 
-// The key a column sorts by, read from one record's bytes; called on
-// several threads at once. May throw (a field that is not a number).
-using RecordKey = std::function<double(std::string_view record)>;
+// The key a column sorts by, read from one record's bytes; k is the record's
+// number in the file from 0, which its errors name. Called on several threads
+// at once. May throw (a field that is not a number).
+using RecordKey = std::function<double(std::string_view record, std::int64_t k)>;
 
 enum class SortDirection { Ascending, Descending };
 

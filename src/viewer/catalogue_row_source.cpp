@@ -68,8 +68,8 @@ LinesInView CatalogueRowSource::linesInView(double lower, double upper,
 
 LinesInView CatalogueRowSource::sortedBy(const LinesInView& view, int column,
                                          SortDirection direction, WorkProgress& progress) const {
-  const auto key = [this, column](std::string_view record) -> double {
-    const CatalogueLine line = decodeCatalogueLine(layout_, record, 0);
+  const auto key = [this, column](std::string_view record, std::int64_t k) -> double {
+    const CatalogueLine line = decodeCatalogueLine(layout_, record, k + 1);
     switch (column) {
       case kWavenumber:
         return line.wavenumber;

@@ -72,28 +72,34 @@ LinesInView ReducedRowSource::linesInView(double lower, double upper,
 
 LinesInView ReducedRowSource::sortedBy(const LinesInView& view, int column, SortDirection direction,
                                        WorkProgress& progress) const {
+  // A reduced record's field errors name no line.
+  const auto field = [](double (*read)(std::string_view)) -> RecordKey {
+    return [read](std::string_view record, std::int64_t) { return read(record); };
+  };
   RecordKey key;
   switch (column) {
     case kWavenumber:
-      key = recordWavenumber;
+      key = field(recordWavenumber);
       break;
     case kMolecule:
-      key = [](std::string_view record) { return static_cast<double>(recordMolecule(record)); };
+      key = [](std::string_view record, std::int64_t) {
+        return static_cast<double>(recordMolecule(record));
+      };
       break;
     case kIntensity:
       if (temperature_.scales()) {
-        key = [this](std::string_view record) {
+        key = [this](std::string_view record, std::int64_t) {
           return scaledIntensity(decodeRecord(record), temperature_);
         };
       } else {
-        key = recordIntensity;
+        key = field(recordIntensity);
       }
       break;
     case kEnergy:
-      key = recordEnergy;
+      key = field(recordEnergy);
       break;
     default:
-      key = recordAirHalfWidth;
+      key = field(recordAirHalfWidth);
       break;
   }
   return sortedRows(records_, view, key, direction, progress);

@@ -27,6 +27,11 @@ const std::vector<Line> kLines = {
     {"1001", "0.3E-20", "50", "3"},   {"1002.25", "0.1E-20", "10", "1"},
     {"1003", "0.1E-20", "90", "2"},   {"1004", "0.5E-20", "20", "3"}};
 
+// The key of a field that the reader of a reduced record reads.
+RecordKey fieldKey(double (*read)(std::string_view)) {
+  return [read](std::string_view record, std::int64_t) { return read(record); };
+}
+
 std::vector<std::int64_t> recordsOf(const LinesInView& view) {
   std::vector<std::int64_t> listed;
   for (std::int64_t row = 0; row < view.size(); ++row) listed.push_back(view.recordAt(row));
@@ -68,8 +73,8 @@ TEST_F(LinesInViewTest, MoleculesFilterTheSpanAndRowsAreFoundBack) {
 
 TEST_F(LinesInViewTest, SortsByAColumnEitherWayTiesInWavenumberOrder) {
   const LinesInView all = recordsBetween(file, 0, 1e9);
-  const RecordKey intensity = recordIntensity;
-  const RecordKey energy = recordEnergy;
+  const RecordKey intensity = fieldKey(recordIntensity);
+  const RecordKey energy = fieldKey(recordEnergy);
   struct Case {
     const RecordKey* key;
     SortDirection direction;
@@ -92,7 +97,7 @@ TEST_F(LinesInViewTest, SortsByAColumnEitherWayTiesInWavenumberOrder) {
 // Keys below and above zero, and both zeros, in value order either way.
 TEST_F(LinesInViewTest, KeysOfEitherSignSortInValueOrder) {
   const LinesInView all = recordsBetween(file, 0, 1e9);
-  const RecordKey key = [](std::string_view record) {
+  const RecordKey key = [](std::string_view record, std::int64_t) {
     // Records 1 and 2: -0 and +0, which are equal: a tie in record order.
     const double shifted = recordWavenumber(record) - 1001.0;
     return shifted == 0 && recordMolecule(record) == 2 ? -0.0 : shifted;
@@ -109,23 +114,30 @@ TEST_F(LinesInViewTest, SortsTheRowsOfAFilteredView) {
   const LinesInView some =
       recordsOfMolecules(file, recordsBetween(file, 0, 1e9), {false, true, true}, progress);
   WorkProgress sortProgress;
-  EXPECT_EQ(recordsOf(sortedRows(file, some, recordEnergy, SortDirection::Ascending, sortProgress)),
+  EXPECT_EQ(recordsOf(sortedRows(file, some, fieldKey(recordEnergy), SortDirection::Ascending,
+                                 sortProgress)),
             (std::vector<std::int64_t>{5, 2, 1, 4}));
 }
 
 TEST_F(LinesInViewTest, CancelAndFieldErrorsEndTheWork) {
   const LinesInView all = recordsBetween(file, 0, 1e9);
   progress.cancel = true;
-  EXPECT_THROW(sortedRows(file, all, recordIntensity, SortDirection::Ascending, progress),
+  EXPECT_THROW(sortedRows(file, all, fieldKey(recordIntensity), SortDirection::Ascending, progress),
                Cancelled);
   EXPECT_THROW(recordsOfMolecules(file, all, {true, true, true}, progress), Cancelled);
 
   WorkProgress fresh;
-  const RecordKey failing = [](std::string_view record) {
-    if (recordWavenumber(record) == 1003) throw ConversionError::notAFloat("x");
+  // The key is told each record's number, which its error can name.
+  const RecordKey failing = [](std::string_view record, std::int64_t k) {
+    if (recordWavenumber(record) == 1003) throw ConversionError::notAFloat(std::to_string(k));
     return 0.0;
   };
-  EXPECT_THROW(sortedRows(file, all, failing, SortDirection::Ascending, fresh), ConversionError);
+  try {
+    sortedRows(file, all, failing, SortDirection::Ascending, fresh);
+    ADD_FAILURE() << "no error";
+  } catch (const ConversionError& error) {
+    EXPECT_NE(std::string(error.what()).find("'4'"), std::string::npos) << error.what();
+  }
 }
 
 // Many rows, so that both threads and the merge do their share.
@@ -134,7 +146,7 @@ TEST(LinesInViewSort, ManyRowsComeOutInKeyOrderWithTiesInRecordOrder) {
   const MappedRecords file(dir.write("many.reduced", testing::manyLines(50000)));
   const LinesInView all = recordsBetween(file, 0, 1e9);
   // Keys repeat every 7 records: ties are many.
-  const RecordKey key = [](std::string_view record) {
+  const RecordKey key = [](std::string_view record, std::int64_t) {
     const auto hundredths = static_cast<long>(recordWavenumber(record) * 100 + 0.5);
     return static_cast<double>(hundredths % 7);
   };
@@ -146,7 +158,7 @@ TEST(LinesInViewSort, ManyRowsComeOutInKeyOrderWithTiesInRecordOrder) {
   std::int64_t lastRecord = -1;
   for (std::int64_t row = 0; row < sorted.size(); ++row) {
     const std::int64_t record = sorted.recordAt(row);
-    const double k = key(file.record(record, buffer));
+    const double k = key(file.record(record, buffer), record);
     ASSERT_TRUE(k < lastKey || (k == lastKey && record > lastRecord)) << "row " << row;
     lastKey = k;
     lastRecord = record;

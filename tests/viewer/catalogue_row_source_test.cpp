@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "linelist/errors.h"
 #include "linelist/line_list_form.h"
 #include "support/catalogue_fixture.h"
 #include "viewer/line_find.h"
@@ -112,6 +113,24 @@ TEST_F(CatalogueRowsTest, ShownMoleculesBeyondTheThreeAndSorting) {
     std::vector<std::int64_t> records;
     for (std::int64_t row = 0; row < sorted.size(); ++row) records.push_back(sorted.recordAt(row));
     EXPECT_EQ(records, c.records) << "column " << c.column;
+  }
+}
+
+// A field that is no number stops a sort with the error of the scans, which
+// names the line of the file.
+TEST(CatalogueRows, ASortStopsAtAFieldThatIsNoNumberNamingItsLine) {
+  TempDir dir;
+  const std::string path =
+      dir.write("lines.par", file160({line160("1", "1", "2041.288360", "1.571E-21", "10.0"),
+                                      line160("2", "1", "2043.000000", "3.0x0E-21", "20.0")}));
+  const CatalogueRowSource source(path, {LineListForm::Columns160, 161}, {});
+  WorkProgress progress;
+  const LinesInView all = source.linesInView(0, 1e9, allMolecules(), progress);
+  try {
+    source.sortedBy(all, CatalogueRowSource::kIntensity, SortDirection::Ascending, progress);
+    ADD_FAILURE() << "no error";
+  } catch (const ConversionError& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("Line 2, intensity:", 0), 0U) << error.what();
   }
 }
 
