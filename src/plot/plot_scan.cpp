@@ -41,34 +41,18 @@ class FillSink : public MoleculeFillSink {
   ScanWatch watch_;
 };
 
-// Notes the molecule of every line and keeps none.
-class CensusSink : public PointSink {
+// Notes the molecule of every line and keeps none, telling the census's progress.
+class CensusSink : public MoleculeCensusSink {
  public:
-  CensusSink(MoleculesMet& met, const ScanWatch& watch) : met_(met), watch_(watch) {}
+  CensusSink(MoleculesMet& met, const ScanWatch& watch) : MoleculeCensusSink(met), watch_(watch) {}
 
-  void addPoint(int molecule, double, double) override { met_.note(molecule); }
-  void addPoints(std::span<const ScanPoint> points) override {
-    for (const ScanPoint& point : points) met_.note(point.molecule);
-  }
   void recordsPassed(std::int64_t passed, std::int64_t records) override {
     watch_.recordsPassed(passed, records);
   }
 
  private:
-  MoleculesMet& met_;
   ScanWatch watch_;
 };
-
-// A request for every line of the file, of any molecule.
-ScanRequest censusRequest() {
-  ScanRequest request;
-  request.lower = -std::numeric_limits<double>::infinity();
-  request.upper = std::numeric_limits<double>::infinity();
-  request.quantity = ScanQuantity::Energies;
-  request.scale = 1.0;
-  request.ticked.fill(true);
-  return request;
-}
 
 }  // namespace
 
@@ -76,7 +60,7 @@ PlotScan::PlotScan(std::string path, const ScanRequest& request, double countBel
     : path_(std::move(path)), request_(request), countBelow_(countBelow) {}
 
 std::unique_ptr<PlotScan> PlotScan::census(std::string path) {
-  auto scan = std::make_unique<PlotScan>(std::move(path), censusRequest());
+  auto scan = std::make_unique<PlotScan>(std::move(path), moleculeCensusRequest());
   scan->census_ = true;
   return scan;
 }

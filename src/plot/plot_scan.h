@@ -13,8 +13,8 @@
 #include "chart/series_fill.h"
 #include "linelist/line_scan.h"
 #include "linelist/molecule.h"
+#include "linelist/molecule_census.h"
 #include "plot/molecule_fill_sink.h"
-#include "plot/molecules_met.h"
 
 namespace nelvo {
 

@@ -2,10 +2,15 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
+#include <span>
 #include <vector>
 
-#include "linelist/molecule.h"
+#include "isotopologues.h"
+#include "line_scan.h"
 
+// A census of a line list: which molecules its lines hold, found by a scan of
+// every line that keeps none.
 namespace nelvo {
 
 // The molecules a scan has met so far: noted on the scan's thread, read on any
@@ -30,5 +35,23 @@ class MoleculesMet {
  private:
   std::array<std::atomic<bool>, kMaxMoleculeNumber> met_{};
 };
+
+// Notes the molecule of every line a scan delivers and keeps none.
+class MoleculeCensusSink : public PointSink {
+ public:
+  explicit MoleculeCensusSink(MoleculesMet& met) : met_(met) {}
+
+  void addPoint(int molecule, double, double) override { met_.note(molecule); }
+  void addPoints(std::span<const ScanPoint> points) override {
+    for (const ScanPoint& point : points) met_.note(point.molecule);
+  }
+
+ private:
+  MoleculesMet& met_;
+};
+
+// The request of a census: every line of the file, of any molecule, with the
+// fewest fields read (wavenumber, molecule and lower-state energy).
+ScanRequest moleculeCensusRequest();
 
 }  // namespace nelvo
