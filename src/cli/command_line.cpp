@@ -137,7 +137,9 @@ Invocation parseInvocation(const std::vector<std::string>& arguments) {
   tool.set_version_flag("--version", "nelvo " NELVO_VERSION);
   tool.require_subcommand(1);
 
-  CommandWords range(tool, "range", "print the first and last wavenumber and the record count");
+  CommandWords range(tool, "range",
+                     "print the first and last wavenumber and the record count; on a catalogue\n"
+                     "also a line of the molecules it holds: molecules: H2O CO2 O3 CO ...");
   range.positional("FILE", "a line list: reduced, or a 160- or 252-column catalogue");
   addFormOption(range);
 

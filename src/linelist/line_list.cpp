@@ -5,6 +5,7 @@
 #include "catalogue_scan.h"
 #include "errors.h"
 #include "line_list_form.h"
+#include "molecule_census.h"
 #include "number_text.h"
 #include "record_file.h"
 #include "record_format.h"
@@ -47,11 +48,8 @@ std::int64_t descentBetween(const RecordFile& file, std::int64_t low, double nuL
   return low + 1;
 }
 
-}  // namespace
-
-void readRange(const std::string& path, LineListRange& range, std::optional<LineListForm> form) {
-  RecordFile file(path);
-  const LineListShape shape = lineListShapeOf(file, path, form);
+// readRange on a file opened as shape.
+void readOpenedRange(const RecordFile& file, const LineListShape& shape, LineListRange& range) {
   if (shape.isCatalogue()) {
     readCatalogueRange(file, shape, range);
     return;
@@ -69,6 +67,25 @@ void readRange(const std::string& path, LineListRange& range, std::optional<Line
   range.nu2 = recordWavenumber(buffer);
   if (range.nu1 > range.nu2)
     range.outOfOrderAfter = descentBetween(file, 0, range.nu1, range.countLines - 1);
+}
+
+}  // namespace
+
+void readRange(const std::string& path, LineListRange& range, std::optional<LineListForm> form) {
+  const RecordFile file(path);
+  readOpenedRange(file, lineListShapeOf(file, path, form), range);
+}
+
+std::optional<std::vector<int>> readRangeAndMolecules(const std::string& path, LineListRange& range,
+                                                      std::optional<LineListForm> form) {
+  const RecordFile file(path);
+  const LineListShape shape = lineListShapeOf(file, path, form);
+  readOpenedRange(file, shape, range);
+  if (!shape.isCatalogue()) return std::nullopt;
+  MoleculesMet met;
+  MoleculeCensusSink sink(met);
+  scanCatalogue(file, shape, moleculeCensusRequest(), sink);
+  return met.list();
 }
 
 std::string outOfOrderNotice(std::int64_t afterLine) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue_layout.h"
 
@@ -36,6 +37,16 @@ struct LineListRange {
 // (CompressedFileError).
 void readRange(const std::string& path, LineListRange& range,
                std::optional<LineListForm> form = std::nullopt);
+
+// readRange, and the molecules the line list holds, learnt in the same opening
+// of the file. On a catalogue every line is scanned once, with scanCatalogue's
+// checks (a line that does not read throws its ConversionError naming the line
+// and the field, after range was read), and the molecules met (1..99) are
+// returned in number order. A reduced list holds H2O, CO2 and O3 only: it is
+// not scanned, its range is read as readRange reads it, and nothing is
+// returned.
+std::optional<std::vector<int>> readRangeAndMolecules(
+    const std::string& path, LineListRange& range, std::optional<LineListForm> form = std::nullopt);
 
 // What a list out of order is told with, once, wherever it is opened or scanned:
 // "Lines are not in wavenumber order after line N: a plot may miss lines."

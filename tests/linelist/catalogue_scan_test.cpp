@@ -119,6 +119,12 @@ TEST(CatalogueScan, DeliversEveryMoleculeAndReadsTheRange) {
     EXPECT_EQ(range.countLines, 5);
     EXPECT_EQ(range.nu1, 1000.123456);
     EXPECT_EQ(range.nu2, 1003.0);
+    // The same range, and the molecules of every line in number order.
+    LineListRange withMolecules;
+    EXPECT_EQ(readRangeAndMolecules(path, withMolecules), (std::vector<int>{1, 2, 5, 12}));
+    EXPECT_EQ(withMolecules.countLines, 5);
+    EXPECT_EQ(withMolecules.nu1, 1000.123456);
+    EXPECT_EQ(withMolecules.nu2, 1003.0);
   }
   // The last line without its line end is read too.
   std::string text = file160(kMixed);
@@ -240,6 +246,11 @@ TEST(CatalogueScan, GivesTheReducedListsAnswersForTheThreeMolecules) {
   readRange(reduced, fromReduced);
   EXPECT_EQ(fromCatalogue.nu1, fromReduced.nu1);
   EXPECT_EQ(fromCatalogue.nu2, fromReduced.nu2);
+  // A reduced list, which holds the three molecules only, is not scanned for them.
+  LineListRange withMolecules;
+  EXPECT_EQ(readRangeAndMolecules(reduced, withMolecules), std::nullopt);
+  EXPECT_EQ(withMolecules.countLines, fromReduced.countLines);
+  EXPECT_EQ(withMolecules.nu2, fromReduced.nu2);
 }
 
 TEST(CatalogueScan, ScalesEachIsotopologueByItsOwnPartitionSums) {
