@@ -64,6 +64,12 @@ bool LineListPlot::addMolecule(int molecule) {
   return true;
 }
 
+void LineListPlot::addOtherMolecules(const MoleculeSelection& molecules) {
+  for (int molecule = kMoleculeCount + 1; molecule <= kMaxMoleculeNumber; ++molecule) {
+    if (molecules[static_cast<std::size_t>(molecule - 1)]) addMolecule(molecule);
+  }
+}
+
 bool LineListPlot::hasMolecule(int molecule) const {
   return barSeries_[static_cast<std::size_t>(molecule - 1)] >= 0;
 }

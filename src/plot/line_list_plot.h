@@ -51,6 +51,10 @@ class LineListPlot {
   // are dropped until it has them.
   bool addMolecule(int molecule);
   bool hasMolecule(int molecule) const;
+  // Creates the series of each molecule beyond H2O, CO2 and O3 that molecules
+  // holds and that has none, in molecule order, so that their series and legend
+  // rows follow molecule order whatever order the molecules were found in.
+  void addOtherMolecules(const MoleculeSelection& molecules);
 
   // What one refresh shows on the chart: title visibility, legend texts,
   // listing and rows, the left axis's mode and caption, the zoom permission.

@@ -62,9 +62,10 @@ void TForm1::moleculeCensusEnded() {
   showMoleculesMet(scan->moleculesMet().list());
   // Made once every molecule is known, so that their series (and legend rows)
   // follow molecule order.
-  for (int molecule = kMoleculeCount + 1; molecule <= kMaxMoleculeNumber; ++molecule) {
-    if (ChkBoxes[static_cast<std::size_t>(molecule - 1)]) plot_->addMolecule(molecule);
-  }
+  MoleculeSelection withBox{};
+  std::transform(ChkBoxes.begin(), ChkBoxes.end(), withBox.begin(),
+                 [](const QCheckBox* box) { return box != nullptr; });
+  plot_->addOtherMolecules(withBox);
   BarSeries = plot_->barSeries();
   DotSeries = plot_->dotSeries();
 }
