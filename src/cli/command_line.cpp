@@ -27,6 +27,7 @@ constexpr const char* kToolFooter =
     "  nelvo convert lines.par lines.reduced\n"
 #ifdef NELVO_WITH_PLOT
     "  nelvo plot data/sample.reduced --quantity energies --out chart.png --size 1200x800\n"
+    "  nelvo plot data/sample.par --molecules CO,CH4 --out chart.png\n"
 #endif
     ;
 

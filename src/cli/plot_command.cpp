@@ -12,7 +12,6 @@
 #include "chart/chart_file_format.h"
 #include "command_line.h"
 #include "commands.h"
-#include "linelist/isotopologues.h"
 #include "order_notice.h"
 #include "plot/line_list_plot.h"
 #include "plot_selection.h"
@@ -51,13 +50,6 @@ int runPlot(const CommandLine& line) {
   }
 
   const ScanRequest request = selectionFromCommandLine(line, path);
-  // The chart has series for the viewer's three molecules.
-  for (int molecule = kMoleculeCount + 1; molecule <= kMaxMoleculeNumber; ++molecule) {
-    if (request.ticked[static_cast<std::size_t>(molecule - 1)]) {
-      throw UsageError("plot draws H2O, CO2 and O3 only; use lines for " +
-                       std::string(moleculeNameOf(molecule).value_or("other molecules")));
-    }
-  }
 
   // Rendering needs no display.
   qInstallMessageHandler(quietMessages);
@@ -73,6 +65,9 @@ int runPlot(const CommandLine& line) {
   chart.resize(size);
   defineLineListChart(chart);
   LineListPlot plot(chart);
+  // The window gives a catalogue's other molecules their series when it has
+  // found them; those ticked here are the ones the chart shows.
+  plot.addOtherMolecules(request.ticked);
   const PlotQuantity quantity = plotQuantityOf(request.quantity);
   const ViewState before =
       refreshViewState({request.ticked, quantity, false, 0, request.temperature.kelvin});

@@ -10,6 +10,7 @@
 
 #include "chart/chart_file_format.h"
 #include "run_tool.h"
+#include "support/catalogue_fixture.h"
 #include "support/line_list_fixture.h"
 #include "support/tiny_file_system.h"
 
@@ -40,6 +41,37 @@ TEST(NelvoPlot, DrawsTheTickedMoleculesInTheirColours) {
   EXPECT_GT(pixelsOf(image, QColor(255, 0, 0)), 20);  // H2O sticks
   EXPECT_GT(pixelsOf(image, QColor(0, 128, 0)), 5);   // O3 stick and legend symbol
   EXPECT_EQ(pixelsOf(image, QColor(0, 0, 255)), 0);   // CO2 not ticked
+}
+
+// A catalogue's molecules beyond the three are drawn as the window draws them
+// once their boxes are ticked: each in its own colour, named in the legend
+// and in the title.
+TEST(NelvoPlot, DrawsACataloguesOtherMolecules) {
+  TempDir dir;
+  using testing::line160;
+  const std::string file = dir.write(
+      "mixed.par", testing::file160({line160("1", "1", "2040.000000", "1.571E-21", "1059.8353"),
+                                     line160("6", "1", "2042.500000", "2.000E-20", "300.2500"),
+                                     line160("5", "1", "2044.250000", "4.000E-19", "20.5000"),
+                                     line160("5", "2", "2046.000000", "1.000E-21", "20.5000")}));
+  const std::string png = dir.path("chart.png");
+  testing::ToolRun run = runTool(dir, "plot " + file + " --molecules CO,CH4 --out " + png);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const QImage image(QString::fromStdString(png));
+  EXPECT_GT(pixelsOf(image, QColor(128, 0, 128)), 20);  // CO: two sticks and the legend symbol
+  EXPECT_GT(pixelsOf(image, QColor(0, 206, 209)), 10);  // CH4: a stick and the legend symbol
+  EXPECT_EQ(pixelsOf(image, QColor(255, 0, 0)), 0);     // H2O not ticked
+
+  const std::string svg = dir.path("chart.svg");
+  run = runTool(dir, "plot " + file + " --molecules CH4,CO --out " + svg);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text = testing::readFile(svg);
+  EXPECT_NE(text.find(">CO CH4 : 3 lines<"), std::string::npos);
+  const std::size_t monoxide = text.find(">CO<");
+  const std::size_t methane = text.find(">CH4<");
+  ASSERT_NE(monoxide, std::string::npos);
+  ASSERT_NE(methane, std::string::npos);
+  EXPECT_LT(monoxide, methane);  // the legend's rows in molecule order
 }
 
 TEST(NelvoPlot, SizeAndFormatFollowTheOptions) {

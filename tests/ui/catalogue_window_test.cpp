@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QtTest>
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "support/catalogue_fixture.h"
 #include "support/mouse_input.h"
@@ -127,6 +129,31 @@ class CatalogueWindowTest : public QObject {
     QCOMPARE(form.Chart1->seriesTransparency(form.BarSeries[5]), 100);
     QCOMPARE(form.Chart1->seriesTransparency(form.DotSeries[5]), 100);
     QCOMPARE(form.Chart1->seriesTransparency(form.BarSeries[0]), 0);
+  }
+
+  // nelvo plot draws a catalogue's other molecules as the window does: the
+  // same chart, pixel for pixel, as the window's once CO and CH4 are ticked
+  // and plotted, although the window has series for every molecule it met.
+  void theToolDrawsTheOtherMoleculesAsTheWindowDoes() {
+    Viewer viewer(mixedCatalogue());
+    TForm1& form = viewer.form();
+    QVERIFY(censusEnded(form));
+    viewer.tick({boxNamed(form, "CO"), boxNamed(form, "CH4")});
+    viewer.plot();
+    QVERIFY2(viewer.prompts.errors.isEmpty(), qPrintable(viewer.prompts.errors.join('|')));
+    const std::string windowImage = viewer.dir.path("window.bmp");
+    form.Chart1->saveImage(QString::fromStdString(windowImage));
+
+    const std::string toolImage = viewer.dir.path("tool.bmp");
+    const QSize size = form.Chart1->size();
+    const std::string command = std::string("'") + NELVO_TOOL + "' plot '" + form.gsFname +
+                                "' --molecules CO,CH4 --size " + std::to_string(size.width()) +
+                                "x" + std::to_string(size.height()) + " --out '" + toolImage +
+                                "' 2>/dev/null";
+    QCOMPARE(std::system(command.c_str()), 0);
+    const QImage fromWindow(QString::fromStdString(windowImage));
+    QCOMPARE(fromWindow.size(), size);
+    QVERIFY(fromWindow == QImage(QString::fromStdString(toolImage)));
   }
 
   // Ctrl+O asks for a line list of any of the three kinds and opens the
