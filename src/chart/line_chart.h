@@ -184,6 +184,8 @@ class LineChart : public QCustomPlot, private GestureHost {
   void showMarker(double x, double y);
   void hideMarker();
   bool isMarkerShown() const;
+  // The point the ring is around; meaningless while it is hidden.
+  QPointF markerPosition() const;
 
   // The chart as shown, drawn off screen at the widget's current size; works on a widget that was
   // never shown. Applies the automatic limits first. A null image when it cannot be made (too

@@ -111,4 +111,8 @@ bool LineChart::isMarkerShown() const {
   return marker_->isShown();
 }
 
+QPointF LineChart::markerPosition() const {
+  return marker_->position();
+}
+
 }  // namespace nelvo

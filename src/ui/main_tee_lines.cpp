@@ -83,13 +83,12 @@ void TForm1::ringLine(std::int64_t record) {
   const LineRowSource* source = linesWindow_->model()->source();
   if (!source) return;
   const LineRecord line = source->line(record);
-  double y = line.energy * lastPlotScale_;
-  if (lastPlotQuantity_ == PlotQuantity::Intensities) {
-    y = line.intensity * lastPlotScale_;
-    if (lastPlotTemperature_.scales() && line.molecule >= 1 && line.molecule <= kMoleculeCount) {
-      y *= lastPlotTemperature_.factor(line.molecule, line.energy, line.wavenumber);
-    }
-  }
+  // The ring sits on the line as the plot drew it: the table's source scales
+  // intensities to the temperature in force, which is the plot's.
+  const double y =
+      (lastPlotQuantity_ == PlotQuantity::Intensities ? source->intensityAtTemperature(record)
+                                                      : line.energy) *
+      lastPlotScale_;
   // A line outside the chart's range is brought into view, the zoom kept.
   const double minimum = Chart1->axisMinimum(ChartAxisId::Bottom);
   const double maximum = Chart1->axisMaximum(ChartAxisId::Bottom);

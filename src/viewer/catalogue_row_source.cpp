@@ -107,6 +107,10 @@ LineRecord CatalogueRowSource::line(std::int64_t record) const {
   return {read.molecule, read.wavenumber, read.intensity, read.energy, read.airHalfWidth};
 }
 
+double CatalogueRowSource::intensityAtTemperature(std::int64_t record) const {
+  return scaledIntensity(decoded(record));
+}
+
 std::string CatalogueRowSource::cellText(std::int64_t record, int column) const {
   const CatalogueLine read = decoded(record);
   switch (column) {

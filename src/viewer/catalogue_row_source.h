@@ -30,6 +30,7 @@ class CatalogueRowSource : public LineRowSource {
                        WorkProgress& progress) const override;
   std::string cellText(std::int64_t record, int column) const override;
   LineRecord line(std::int64_t record) const override;
+  double intensityAtTemperature(std::int64_t record) const override;
   std::string csvRow(std::int64_t record) const override;
   std::string readout(std::int64_t record) const override;
   std::int64_t recordOfLine(double wavenumber, int molecule) const override;

@@ -50,6 +50,10 @@ class LineRowSource {
   // cannot be read. Called on one thread (the table's).
   virtual std::string cellText(std::int64_t record, int column) const = 0;
   virtual LineRecord line(std::int64_t record) const = 0;
+  // The line's intensity at the source's temperature, as the scans scale it
+  // (with its own isotopologue's partition sums where the form keeps it) and
+  // as its row shows it.
+  virtual double intensityAtTemperature(std::int64_t record) const = 0;
   virtual std::string csvRow(std::int64_t record) const = 0;
   virtual std::string readout(std::int64_t record) const = 0;
   // The record of the line of molecule at exactly wavenumber, or -1.

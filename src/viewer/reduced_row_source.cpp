@@ -109,6 +109,10 @@ LineRecord ReducedRowSource::line(std::int64_t record) const {
   return decodeRecord(records_.record(record, buffer_));
 }
 
+double ReducedRowSource::intensityAtTemperature(std::int64_t record) const {
+  return scaledLine(record).intensity;
+}
+
 LineRecord ReducedRowSource::scaledLine(std::int64_t record) const {
   LineRecord read = line(record);
   read.intensity = scaledIntensity(read, temperature_);

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QtTest>
+#include <cmath>
 
 #include "support/catalogue_fixture.h"
 #include "support/mouse_input.h"
@@ -311,6 +312,44 @@ class LinesWindowTest : public QObject {
     window.findNext();
     QCOMPARE(window.table()->currentIndex().row(), 2);
     QVERIFY(form.Status->readout().startsWith(QStringLiteral("(12C)(16O) 2044.25 cm-1")));
+  }
+
+  // At another temperature the ring sits where the plot drew the line: S(T)
+  // with the line's own isotopologue's partition sums, for a minor
+  // isotopologue and for a molecule beyond the three alike.
+  void theRingSitsOnThePlottedLineAtTheTemperature() {
+    Viewer viewer(mixedCatalogue());
+    TForm1& form = viewer.form();
+    QVERIFY(QTest::qWaitFor([&form] { return !form.isScanning(); }, 60000));
+    auto* monoxide = form.MultiView1->findChild<QCheckBox*>(QStringLiteral("CO"));
+    QVERIFY(monoxide);
+    form.TemperatureEdit->setText(QStringLiteral("1000"));
+    emit form.TemperatureEdit->editingFinished();
+    viewer.tick({form.H2O, monoxide});
+    viewer.plot();
+    LinesWindow& window = openTable(form);
+    QCOMPARE(window.model()->rows().size(), std::int64_t{3});
+    struct Case {
+      int row;
+      const char* wavenumber;
+      const char* molecule;
+    };
+    for (const Case& c : {Case{1, "2044.25", "CO"}, Case{2, "2045", "H2O"}}) {
+      selectRow(window, c.row);
+      const QString tool =
+          toolOutput(viewer.dir, "lines '" + viewer.dir.path("lines.reduced") +
+                                     "' --temperature 1000 --from " + c.wavenumber + " --to " +
+                                     c.wavenumber + " --molecules " + c.molecule);
+      const QStringList fields = tool.split('\n').value(1).split(',');
+      QCOMPARE(fields.value(0), QString::fromLatin1(c.wavenumber));
+      const double expected = fields.value(2).toDouble() * 1e25;
+      const double ring = form.Chart1->markerPosition().y();
+      QVERIFY2(std::abs(ring / expected - 1) < 1e-6,
+               qPrintable(QStringLiteral("%1: ring at %2, line at %3")
+                              .arg(c.molecule)
+                              .arg(ring)
+                              .arg(expected)));
+    }
   }
 
   void findSelectsTheNextMatch() {
