@@ -9,6 +9,7 @@
 
 #include "catalogue_fields.h"
 #include "catalogue_line.h"
+#include "catalogue_run.h"
 #include "errors.h"
 #include "fortran_number.h"
 #include "line_feeds.h"
@@ -16,39 +17,18 @@
 #include "partition_sums.h"
 #include "scan_pipeline.h"
 #include "scan_records.h"
+// After every other header: see there.
+#include "catalogue_scan_loop.h"
 
 namespace nelvo {
 
-namespace {
+namespace detail {
 
-// Isotopologue code characters: '0'..'9', then 'A'..'Z'.
-constexpr int kCodes = 36;
-
-int codeIndex(char code) noexcept {
-  if (code >= '0' && code <= '9') return code - '0';
-  if (code >= 'A' && code <= 'Z') return 10 + (code - 'A');
-  return -1;
-}
-
-// What the scan of a catalogue's runs needs, worked out once per scan.
-struct CatalogueScan {
-  const CatalogueLayout* layout = nullptr;
-  std::int64_t lineLength = 0;
-  bool crlf = false;
-  std::array<bool, kMaxMoleculeNumber + 1> taken{};
-  bool readsIsotopologue = false;
-  bool keepsSome = false;  // only the isotopologues marked in kept
-  std::array<std::array<bool, kCodes>, kMaxMoleculeNumber + 1> kept{};
-  bool scales = false;
-  TemperatureScaling scaling;
-  // Q(296)/Q(T) per molecule and code; 0 where there are no partition sums.
-  std::array<std::array<double, kCodes>, kMaxMoleculeNumber + 1> ratio{};
-};
-
-// The line's characters before its line end when it is not as long as the
-// form's lines; false when it is.
-[[gnu::noinline]] void failLength(const CatalogueScan& scan, const char* line,
-                                  std::int64_t lineNumber, ScanRun& run) noexcept {
+// Out of line: the scan's loops call these for a failing line only, and stay
+// smaller without them.
+[[gnu::noinline]] void failCatalogueLength(const CatalogueScan& scan, const char* line,
+                                           std::int64_t lineNumber, ScanRun& run) noexcept {
+  // The line's characters before its line end; longer when it has none.
   const auto length = static_cast<std::size_t>(scan.lineLength);
   const void* lineFeed = std::memchr(line, '\n', length);
   std::size_t characters = length;
@@ -60,13 +40,14 @@ struct CatalogueScan {
   fail(run, [&] { return catalogueLengthError(lineNumber, characters, *scan.layout, longer); });
 }
 
-[[gnu::noinline]] void failField(const CatalogueField& field, const char* line,
-                                 std::int64_t lineNumber, ScanRun& run) noexcept {
+[[gnu::noinline]] void failCatalogueField(const CatalogueField& field, const char* line,
+                                          std::int64_t lineNumber, ScanRun& run) noexcept {
   fail(run, [&] { return catalogueFieldError(lineNumber, field, field.in(line)); });
 }
 
-[[gnu::noinline]] void failIsotopologue(const CatalogueScan& scan, const char* line, int molecule,
-                                        std::int64_t lineNumber, ScanRun& run) noexcept {
+[[gnu::noinline]] void failCatalogueIsotopologue(const CatalogueScan& scan, const char* line,
+                                                 int molecule, std::int64_t lineNumber,
+                                                 ScanRun& run) noexcept {
   fail(run, [&] {
     const std::string code(scan.layout->isotopologue.in(line));
     return ConversionError("Line " + std::to_string(lineNumber) + ", isotopologue: there are no " +
@@ -75,9 +56,8 @@ struct CatalogueScan {
   });
 }
 
-// Fails run when a field of line is not a number; false then.
-[[gnu::noinline]] bool checkEveryField(const CatalogueLayout& layout, const char* line,
-                                       std::int64_t lineNumber, ScanRun& run) noexcept {
+[[gnu::noinline]] bool checkEveryCatalogueField(const CatalogueLayout& layout, const char* line,
+                                                std::int64_t lineNumber, ScanRun& run) noexcept {
   try {
     decodeCatalogueLine(layout, {line, layout.width}, lineNumber);
     return true;
@@ -88,141 +68,43 @@ struct CatalogueScan {
   }
 }
 
-// The molecule number of a line, quickly for the usual right-aligned digits.
-[[gnu::always_inline]] inline bool readMolecule(const CatalogueField& field, const char* line,
-                                                int& molecule) noexcept {
-  const char* const last = line + field.last - 1;
-  const char* const first = line + field.first - 1;
-  const auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
-  if (digit(*last)) {
-    if (*(last - 1) == ' ' && (last - 1 == first || *(last - 2) == ' ')) {
-      molecule = *last - '0';
-      return true;
-    }
-    if (digit(*(last - 1)) && (last - 1 == first || *(last - 2) == ' ')) {
-      molecule = (*(last - 1) - '0') * 10 + (*last - '0');
-      return true;
-    }
-  }
-  return readFortranInteger(field.in(line), molecule);
-}
-
-// Lines whose line feeds are counted at once before they are scanned.
-constexpr std::int64_t kCountedLines = 64;
-
-// A field read by its fast reader, else by readFortranNumber.
-template <typename FastRead>
-[[gnu::always_inline]] inline bool readNumber(FastRead fastRead, const CatalogueLayout& layout,
-                                              const CatalogueField& field, const char* line,
-                                              double& value) noexcept {
-  return fastRead(value) || readFortranNumber(field.in(line), layout.dExponents, value);
-}
+namespace {
 
 template <LineListForm kForm>
-void scanCatalogueRunOf(const char* text, std::int64_t count, std::int64_t firstRecord,
-                        const ScanRequest& request, ScanRun& run,
-                        const CatalogueScan& scan) noexcept {
-  constexpr const CatalogueLayout& layout = catalogueLayout(kForm);
+void scanLineByLine(const char* text, std::int64_t count, std::int64_t firstRecord,
+                    const ScanRequest& request, ScanRun& run, const CatalogueScan& scan) noexcept {
   CatalogueFieldReaders<kForm> readers;
-  const bool intensities = request.quantity == ScanQuantity::Intensities;
-  const CatalogueField& valueField = intensities ? layout.intensity : layout.energy;
-  const double lower = request.lower;
-  const double upper = request.upper;
-  const double scale = request.scale;
-  const auto length = static_cast<std::size_t>(scan.lineLength);
-  TemperatureScaling scaling = scan.scaling;
-
-  run.end = RunEnd::Complete;
-  run.error = nullptr;
-  run.records = text;
-  run.startOrder();
-  ScanPoint* next = run.points.get();
-  double previous = run.lastWavenumber;
-  for (std::uint32_t batch = 0; batch < count && run.end == RunEnd::Complete;
+  LineByLineFields<kForm> fields(readers, request.quantity);
+  CatalogueRun at = startCatalogueRun(text, count, firstRecord, request, scan, run);
+  for (std::int64_t batch = 0; batch < count && run.end == RunEnd::Complete;
        batch += kCountedLines) {
-    const auto batchEnd = static_cast<std::uint32_t>(std::min(count, batch + kCountedLines));
-    // One line feed a line, each at its line's end: none inside a line.
-    bool oneLineFeedEach =
-        countLineFeeds(text + batch * length, (batchEnd - batch) * length) == batchEnd - batch;
-    for (std::uint32_t index = batch; index < batchEnd; ++index) {
-      oneLineFeedEach &= text[(index + 1) * length - 1] == '\n';
-    }
-    for (std::uint32_t index = batch; index < batchEnd; ++index) {
-      const char* const line = text + index * length;
-      const std::int64_t lineNumber = firstRecord + index + 1;
-      if (line[length - 1] != '\n' || (scan.crlf && line[length - 2] != '\r') ||
-          (!oneLineFeedEach && std::memchr(line, '\n', length - 1) != nullptr)) [[unlikely]] {
-        failLength(scan, line, lineNumber, run);
-        break;
-      }
-      double nu = 0.0;
-      if (!readNumber([&](double& v) { return readers.wavenumber(line, v); }, layout,
-                      layout.wavenumber, line, nu)) [[unlikely]] {
-        failField(layout.wavenumber, line, lineNumber, run);
-        break;
-      }
-      if (nu > upper) {
-        run.end = RunEnd::AboveRange;
-        break;
-      }
-      if (nu < previous) [[unlikely]]
-        detail::noteDescent(run, index, nu);
-      previous = nu;
-      if (nu < lower) continue;
-
-      int molecule = 0;
-      if (!readMolecule(layout.molecule, line, molecule)) [[unlikely]] {
-        failField(layout.molecule, line, lineNumber, run);
-        break;
-      }
-      if (molecule < 1 || molecule > kMaxMoleculeNumber || !scan.taken[molecule]) continue;
-      int code = 0;
-      if (scan.readsIsotopologue) {
-        code = codeIndex(line[layout.isotopologue.first - 1]);
-        if (scan.keepsSome && (code < 0 || !scan.kept[molecule][code])) continue;
-      }
-
-      double value = 0.0;
-      const auto fastValue = [&](double& v) {
-        return intensities ? readers.intensity(line, v) : readers.energy(line, v);
-      };
-      if (!readNumber(fastValue, layout, valueField, line, value)) [[unlikely]] {
-        failField(valueField, line, lineNumber, run);
-        break;
-      }
-      if (request.readsEveryField && !checkEveryField(layout, line, lineNumber, run)) break;
-      ScanPoint point{nu, value * scale, molecule, index};
-      if (scan.scales) {
-        double energy = 0.0;
-        if (!readNumber([&](double& v) { return readers.energy(line, v); }, layout, layout.energy,
-                        line, energy)) [[unlikely]] {
-          failField(layout.energy, line, lineNumber, run);
-          break;
-        }
-        const double ratio = code >= 0 ? scan.ratio[molecule][code] : 0.0;
-        if (ratio == 0.0) [[unlikely]] {
-          failIsotopologue(scan, line, molecule, lineNumber, run);
-          break;
-        }
-        // The factor of a reduced list's line, bit for bit, with this isotopologue's sums.
-        scaling.partitionRatio[0] = ratio;
-        point.y *= scaling.factor(0, energy, nu);
-      }
-      *next++ = point;
-    }
+    const std::int64_t batchEnd = std::min(count, batch + kCountedLines);
+    const bool counted = oneLineFeedEach(text, batch, batchEnd, at.length);
+    scanCatalogueLines(fields, readers, at, batch, batchEnd, counted);
   }
-  run.lastWavenumber = previous;
-  run.size = next - run.points.get();
+  endCatalogueRun(at);
 }
+
+}  // namespace
+
+void scanCatalogueRunLineByLine(const char* text, std::int64_t count, std::int64_t firstRecord,
+                                const ScanRequest& request, ScanRun& run,
+                                const CatalogueScan& scan) noexcept {
+  withCatalogueForm(scan, [&]<LineListForm kForm>() {
+    scanLineByLine<kForm>(text, count, firstRecord, request, run, scan);
+  });
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::CatalogueScan;
 
 void scanCatalogueRun(const char* text, std::int64_t count, std::int64_t firstRecord,
                       const ScanRequest& request, ScanRun& run, const void* context) noexcept {
   const CatalogueScan& scan = *static_cast<const CatalogueScan*>(context);
-  if (scan.layout->form == LineListForm::Columns252) {
-    scanCatalogueRunOf<LineListForm::Columns252>(text, count, firstRecord, request, run, scan);
-  } else {
-    scanCatalogueRunOf<LineListForm::Columns160>(text, count, firstRecord, request, run, scan);
-  }
+  detail::scanCatalogueRunLineByLine(text, count, firstRecord, request, run, scan);
 }
 
 // The scan's constants for request over a file of shape.
@@ -238,7 +120,7 @@ CatalogueScan catalogueScanOf(const LineListShape& shape, const ScanRequest& req
   for (const Isotopologue& kept : request.isotopologues) {
     const IsotopologueEntry* entry = findIsotopologue(kept);
     if (entry == nullptr || kept.molecule < 1 || kept.molecule > kMaxMoleculeNumber) continue;
-    const int code = codeIndex(entry->code);
+    const int code = detail::isotopologueCodeIndex(entry->code);
     if (code >= 0) scan.kept[kept.molecule][code] = true;
   }
   scan.scales = scalesIntensities(request);
@@ -246,7 +128,7 @@ CatalogueScan catalogueScanOf(const LineListShape& shape, const ScanRequest& req
     scan.scaling = request.temperature;
     const double kelvin = request.temperature.kelvin;
     for (const IsotopologueEntry& entry : isotopologueEntries()) {
-      const int code = codeIndex(entry.code);
+      const int code = detail::isotopologueCodeIndex(entry.code);
       if (code < 0 || entry.molecule > kMaxMoleculeNumber || !scan.taken[entry.molecule]) continue;
       const Isotopologue isotopologue{entry.molecule, entry.number};
       const std::optional<TemperatureCover> cover = partitionSumCover(isotopologue);
