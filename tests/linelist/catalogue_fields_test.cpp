@@ -9,23 +9,12 @@
 
 #include "linelist/fortran_number.h"
 #include "linelist/line_feeds.h"
+#include "support/catalogue_field_texts.h"
 
 namespace nelvo {
 namespace {
 
-// Field texts of every width up to the widest field, right-aligned where they
-// are put: the catalogues' usual shapes and odd ones that the fast readers must
-// hand to the general reader or read to the same bits.
-const std::vector<std::string> kTexts = {
-    "2041.288360", "   0.000001",  "99999.999999", "1.571E-21", "1.571e-21", "2.700-164",
-    "2.700+100",   "1.234D-20",    "1.234d-20",    "9.999E+99", "1.000-307", "4.940-324",
-    "1.0E-400",    "1.0-400",      "1.0+400",      "1.0E+308",  "1.0E+309",  "1059.8353",
-    "0.0000",      "0.",           ".5",           ".",         "  .  ",     "-.002100",
-    "-1059.8353",  "+1.5",         "-1.5E-3",      "1.5E",      "1.5-",      "1.5E-",
-    "1.5E-3 ",     "1.5 ",         "1 5",          "1.2.3",     "1,5",       "1.5E-3x",
-    "\t1.5",       "1.5E-3-2",     "1-5-3",        "E-5",       "-",         "",
-    "7",           "123456789012", "0.0-0",        "1.5e+05",   "5.-10",     "1.5E0003",
-};
+using testing::kCatalogueFieldTexts;
 
 // The line of form layout with text right-aligned in field, spaces elsewhere.
 std::string lineWith(const CatalogueLayout& layout, const CatalogueField& field,
@@ -43,8 +32,8 @@ void expectGeneralReadersAnswers(const CatalogueField& field, Read read) {
   // One reader through the texts in order and back: each text read after
   // another layout was learnt, as on the lines of a run.
   CatalogueFieldReaders<kForm> readers;
-  std::vector<std::string> order = kTexts;
-  order.insert(order.end(), kTexts.rbegin(), kTexts.rend());
+  std::vector<std::string> order = kCatalogueFieldTexts;
+  order.insert(order.end(), kCatalogueFieldTexts.rbegin(), kCatalogueFieldTexts.rend());
   for (const std::string& text : order) {
     const std::string line = lineWith(layout, field, text);
     const char* const start = line.data() + 16;

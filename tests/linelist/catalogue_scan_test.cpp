@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "linelist/catalogue_line.h"
 #include "linelist/converter.h"
 #include "linelist/errors.h"
+#include "linelist/fortran_number.h"
 #include "linelist/line_list.h"
 #include "linelist/line_scan.h"
 #include "linelist/partition_sums.h"
 #include "linelist/temperature_scaling.h"
+#include "support/catalogue_field_texts.h"
 #include "support/catalogue_fixture.h"
 #include "support/collecting_sink.h"
 #include "support/temp_dir.h"
@@ -23,6 +28,7 @@ namespace {
 using testing::CollectedPoint;
 using testing::CollectingSink;
 using testing::file160;
+using testing::kCatalogueFieldTexts;
 using testing::Line160;
 using testing::line160;
 using testing::line252;
@@ -190,6 +196,69 @@ TEST(CatalogueScan, FailsNamingTheLineAndTheField) {
       EXPECT_EQ(error.what(), c.message);
     }
     EXPECT_EQ(sink.points.size(), c.pointsBefore);
+  }
+}
+
+// Each field text, in the wavenumber or intensity of two lines among lines of
+// the usual shapes, gives the general reader's answer through the scan: the
+// value to the bit, or the error naming the first line that reads the field.
+// The first of the two lines is not taken, its intensity not read; the fast
+// readers may learn its shape there and read the second line with it. The
+// lines after them are read as before.
+TEST(CatalogueScan, ReadsEveryFieldShapeAsTheGeneralReader) {
+  TempDir dir;
+  ScanRequest request = everything();
+  request.lower = -std::numeric_limits<double>::infinity();
+  request.upper = std::numeric_limits<double>::infinity();
+  request.ticked[1] = false;
+  // Lines 4 and 5 hold the text; line 4 is of molecule 2, not taken.
+  constexpr std::size_t kNotTaken = 3;
+  constexpr std::size_t kTaken = 4;
+  for (const LineListForm form : {LineListForm::Columns160, LineListForm::Columns252}) {
+    const CatalogueLayout& layout = catalogueLayout(form);
+    for (const bool inWavenumber : {true, false}) {
+      const CatalogueField& field = inWavenumber ? layout.wavenumber : layout.intensity;
+      for (const std::string& text : kCatalogueFieldTexts) {
+        SCOPED_TRACE("'" + text + "' as " + std::string(field.name) + " of " +
+                     std::to_string(layout.width) + " columns");
+        std::string bytes;
+        std::string odd;
+        for (std::size_t i = 0; i < 8; ++i) {
+          std::string wavenumber = "100" + std::to_string(i) + ".000000";
+          std::string intensity = "1.000E-2" + std::to_string(i);
+          const bool holdsText = i == kNotTaken || i == kTaken;
+          if (holdsText) (inWavenumber ? wavenumber : intensity) = text;
+          const std::string molecule = i == kNotTaken ? "2" : "1";
+          const std::string line =
+              form == LineListForm::Columns160
+                  ? line160(molecule, "1", wavenumber, intensity, "10.0000").text()
+                  : line252(wavenumber, intensity, "10.0000", molecule, "1");
+          if (holdsText) odd = line;
+          bytes += line + "\n";
+        }
+        const std::string path = dir.write("shapes.par", bytes);
+        double general = 0.0;
+        const bool isNumber =
+            detail::readFortranNumberGeneral(field.in(odd.data()), layout.dExponents, general);
+        const std::size_t failing = inWavenumber ? kNotTaken : kTaken;
+        CollectingSink sink;
+        try {
+          scanLines(path, request, sink);
+          ASSERT_TRUE(isNumber) << "no error";
+          ASSERT_EQ(sink.points.size(), 7u);
+          const CollectedPoint& point = sink.points[kTaken - 1];
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(inWavenumber ? point.x : point.y),
+                    std::bit_cast<std::uint64_t>(general));
+          EXPECT_EQ(sink.points.back().x, 1007.0);
+          EXPECT_EQ(sink.points.back().y, 1e-27);
+        } catch (const ConversionError& error) {
+          ASSERT_FALSE(isNumber) << error.what();
+          EXPECT_EQ(std::string(error.what()),
+                    catalogueFieldError(failing + 1, field, field.in(odd.data())).what());
+          EXPECT_EQ(sink.points.size(), kNotTaken);  // lines 1 to 3
+        }
+      }
+    }
   }
 }
 
