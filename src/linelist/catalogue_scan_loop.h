@@ -12,6 +12,12 @@ namespace {
 // Lines whose line feeds are counted at once before they are scanned.
 constexpr std::int64_t kCountedLines = 64;
 
+// How far ahead of the line being scanned its later lines are asked for from
+// memory: a batch of counted lines, so that they arrive while the lines
+// between are scanned rather than when the count of line feeds reaches them
+// (which would then wait for each of them).
+constexpr std::int64_t kPrefetchedLines = kCountedLines;
+
 // Whether each of lines [first, end) at text has one line feed, at its end:
 // none inside a line, which spares a search through each one.
 [[gnu::always_inline]] inline bool oneLineFeedEach(const char* text, std::int64_t first,
@@ -87,6 +93,14 @@ struct CatalogueRun {
   TemperatureScaling scaling;
 };
 
+// Asks for the line kPrefetchedLines after the one at index, a request per 64
+// bytes (a cache line).
+[[gnu::always_inline]] inline void prefetchAhead(const CatalogueRun& at, std::int64_t index) {
+  if (index + kPrefetchedLines >= at.count) return;
+  const char* const ahead = at.text + (index + kPrefetchedLines) * at.length;
+  for (std::size_t offset = 0; offset < at.length; offset += 64) __builtin_prefetch(ahead + offset);
+}
+
 // Scans lines [first, end) of the run by scanCatalogue's rules, the fast reads
 // of their wavenumbers and values from fields (Fields::wavenumber and value,
 // each false for a shape it does not read: readFortranNumber then decides),
@@ -113,6 +127,7 @@ template <LineListForm kForm, typename Fields>
   for (std::int64_t index = first; index < end; ++index) {
     const char* const line = at.text + index * length;
     const std::int64_t lineNumber = at.firstRecord + index + 1;
+    prefetchAhead(at, index);
     if (line[length - 1] != '\n' || (scan.crlf && line[length - 2] != '\r') ||
         (!lineFeedsCounted && std::memchr(line, '\n', length - 1) != nullptr)) [[unlikely]] {
       failCatalogueLength(scan, line, lineNumber, run);
