@@ -10,7 +10,7 @@
 #include "temperature_scaling.h"
 
 // The scan of one run of a catalogue's lines (catalogue_scan.cpp): what it
-// works out once per scan, and the reports of a failing line.
+// works out once per scan, the reports of a failing line, and its two builds.
 namespace nelvo::detail {
 
 // Isotopologue code characters: '0'..'9', then 'A'..'Z'.
@@ -50,10 +50,17 @@ void failCatalogueIsotopologue(const CatalogueScan& scan, const char* line, int 
 bool checkEveryCatalogueField(const CatalogueLayout& layout, const char* line,
                               std::int64_t lineNumber, ScanRun& run) noexcept;
 
-// The scan of a run (RunScanner::scan, with scan as its context), reading a
-// line's fields one at a time.
+// The builds of a run's scan (RunScanner::scan, with scan as its context):
+// the one of every processor reads a line's fields one at a time; the other,
+// for scans of intensities, reads a batch of lines' wavenumbers and
+// intensities together with 256-bit instructions and runs only where
+// pairedScanChosen() (elsewhere it is the first). Both give the same points
+// and errors.
 void scanCatalogueRunLineByLine(const char* text, std::int64_t count, std::int64_t firstRecord,
                                 const ScanRequest& request, ScanRun& run,
                                 const CatalogueScan& scan) noexcept;
+void scanCatalogueRunInBatches(const char* text, std::int64_t count, std::int64_t firstRecord,
+                               const ScanRequest& request, ScanRun& run,
+                               const CatalogueScan& scan) noexcept;
 
 }  // namespace nelvo::detail

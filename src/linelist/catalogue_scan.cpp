@@ -103,8 +103,14 @@ using detail::CatalogueScan;
 
 void scanCatalogueRun(const char* text, std::int64_t count, std::int64_t firstRecord,
                       const ScanRequest& request, ScanRun& run, const void* context) noexcept {
+  static const bool batched = pairedScanChosen();
   const CatalogueScan& scan = *static_cast<const CatalogueScan*>(context);
-  detail::scanCatalogueRunLineByLine(text, count, firstRecord, request, run, scan);
+  // The batches pair each wavenumber with its intensity; energies are read line by line.
+  if (batched && request.quantity == ScanQuantity::Intensities) {
+    detail::scanCatalogueRunInBatches(text, count, firstRecord, request, run, scan);
+  } else {
+    detail::scanCatalogueRunLineByLine(text, count, firstRecord, request, run, scan);
+  }
 }
 
 // The scan's constants for request over a file of shape.
