@@ -79,7 +79,7 @@ void scanLineByLine(const char* text, std::int64_t count, std::int64_t firstReco
   for (std::int64_t batch = 0; batch < count && run.end == RunEnd::Complete;
        batch += kCountedLines) {
     const std::int64_t batchEnd = std::min(count, batch + kCountedLines);
-    const bool counted = oneLineFeedEach(text, batch, batchEnd, at.length);
+    const bool counted = oneLineFeedEach<countLineFeeds>(text, batch, batchEnd, at.length);
     scanCatalogueLines(fields, readers, at, batch, batchEnd, counted);
   }
   endCatalogueRun(at);

@@ -19,12 +19,13 @@ constexpr std::int64_t kCountedLines = 64;
 constexpr std::int64_t kPrefetchedLines = kCountedLines;
 
 // Whether each of lines [first, end) at text has one line feed, at its end:
-// none inside a line, which spares a search through each one.
+// none inside a line, which spares a search through each one. The line feeds
+// are counted by kCount (countLineFeeds or countLineFeedsWide).
+template <std::size_t (*kCount)(const char*, std::size_t) noexcept>
 [[gnu::always_inline]] inline bool oneLineFeedEach(const char* text, std::int64_t first,
                                                    std::int64_t end, std::size_t length) noexcept {
-  bool each =
-      countLineFeeds(text + first * length, static_cast<std::size_t>(end - first) * length) ==
-      static_cast<std::size_t>(end - first);
+  bool each = kCount(text + first * length, static_cast<std::size_t>(end - first) * length) ==
+              static_cast<std::size_t>(end - first);
   for (std::int64_t index = first; index < end; ++index) {
     each &= text[(index + 1) * length - 1] == '\n';
   }

@@ -100,7 +100,7 @@ void scanInBatches(const char* text, std::int64_t count, std::int64_t firstRecor
   CatalogueRun at = startCatalogueRun(text, count, firstRecord, request, scan, run);
   for (std::int64_t first = 0; first < count && run.end == RunEnd::Complete;) {
     const std::int64_t end = std::min(count, first + kCountedLines);
-    const bool counted = oneLineFeedEach(text, first, end, at.length);
+    const bool counted = oneLineFeedEach<countLineFeedsWide>(text, first, end, at.length);
     const std::int64_t known = batch.read(paired, text, at.length, first, end - first);
     scanCatalogueLines(batch, readers, at, first, first + known, counted);
     first += known;

@@ -101,15 +101,23 @@ TEST(CatalogueFields, ReadTheCataloguesShapesThemselves) {
   }
 }
 
+// Both counters, the wide one where the processor has it.
 TEST(LineFeeds, CountsEveryLineFeedWhereverItLies) {
+  std::vector<std::size_t (*)(const char*, std::size_t) noexcept> counters = {countLineFeeds};
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (__builtin_cpu_supports("avx2")) counters.push_back(countLineFeedsWide);
+#endif
   std::string text(1000, 'x');
-  for (const std::size_t at : {0u, 15u, 16u, 161u, 999u}) text[at] = '\n';
-  EXPECT_EQ(countLineFeeds(text.data(), text.size()), 5u);
-  EXPECT_EQ(countLineFeeds(text.data() + 1, 14), 0u);
-  EXPECT_EQ(countLineFeeds(text.data(), 0), 0u);
-  // More than 255 in one lane of the 16-byte counts.
-  const std::string feeds(16 * 300 + 7, '\n');
-  EXPECT_EQ(countLineFeeds(feeds.data(), feeds.size()), feeds.size());
+  for (const std::size_t at : {0u, 15u, 16u, 31u, 32u, 161u, 999u}) text[at] = '\n';
+  // More than 255 in one lane of the 16- and 32-byte counts.
+  const std::string feeds(32 * 300 + 7, '\n');
+  for (const auto count : counters) {
+    EXPECT_EQ(count(text.data(), text.size()), 7u);
+    EXPECT_EQ(count(text.data() + 1, 14), 0u);
+    EXPECT_EQ(count(text.data() + 1, 31), 3u);
+    EXPECT_EQ(count(text.data(), 0), 0u);
+    EXPECT_EQ(count(feeds.data(), feeds.size()), feeds.size());
+  }
 }
 
 }  // namespace
