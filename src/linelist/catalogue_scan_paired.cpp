@@ -90,26 +90,47 @@ class BatchFields {
   bool intensityKnown_[kCountedLines];
 };
 
+// The readers of one run's scan on one thread.
+template <LineListForm kForm>
+struct BatchReaders {
+  BatchReaders() = default;
+  BatchReaders(const BatchReaders&) = delete;
+  BatchReaders& operator=(const BatchReaders&) = delete;
+
+  PairedFieldReaders<IntensityColumns<kForm>> paired;
+  CatalogueFieldReaders<kForm> readers;
+  LineByLineFields<kForm> lineByLine{readers, ScanQuantity::Intensities};
+  BatchFields batch;
+};
+
+// Scans lines [first, end) of the run, whose line feeds were counted
+// (lineFeedsCounted, as scanCatalogueLines takes it), a batch at a time of
+// the lines whose fields keep the layouts last learnt.
+template <LineListForm kForm>
+void scanCountedLines(BatchReaders<kForm>& r, CatalogueRun& at, std::int64_t first,
+                      std::int64_t end, bool lineFeedsCounted) noexcept {
+  while (first < end && at.run.end == RunEnd::Complete) {
+    const std::int64_t known = r.batch.read(r.paired, at.text, at.length, first, end - first);
+    scanCatalogueLines(r.batch, r.readers, at, first, first + known, lineFeedsCounted);
+    first += known;
+    if (first == end || at.run.end != RunEnd::Complete) return;
+    // A line in another layout: read on its own, its layouts learnt for the lines after it.
+    r.paired.learn(at.text + first * at.length);
+    scanCatalogueLines(r.lineByLine, r.readers, at, first, first + 1, lineFeedsCounted);
+    ++first;
+  }
+}
+
 template <LineListForm kForm>
 void scanInBatches(const char* text, std::int64_t count, std::int64_t firstRecord,
                    const ScanRequest& request, ScanRun& run, const CatalogueScan& scan) noexcept {
-  PairedFieldReaders<IntensityColumns<kForm>> paired;
-  CatalogueFieldReaders<kForm> readers;
-  LineByLineFields<kForm> lineByLine(readers, ScanQuantity::Intensities);
-  BatchFields batch;
+  BatchReaders<kForm> readers;
   CatalogueRun at = startCatalogueRun(text, count, firstRecord, request, scan, run);
-  for (std::int64_t first = 0; first < count && run.end == RunEnd::Complete;) {
+  for (std::int64_t first = 0; first < count && run.end == RunEnd::Complete;
+       first += kCountedLines) {
     const std::int64_t end = std::min(count, first + kCountedLines);
     const bool counted = oneLineFeedEach<countLineFeedsWide>(text, first, end, at.length);
-    const std::int64_t known = batch.read(paired, text, at.length, first, end - first);
-    scanCatalogueLines(batch, readers, at, first, first + known, counted);
-    first += known;
-    if (first < end && run.end == RunEnd::Complete) {
-      // A line in another layout: read on its own, its layouts learnt for the lines after it.
-      paired.learn(text + first * at.length);
-      scanCatalogueLines(lineByLine, readers, at, first, first + 1, counted);
-      ++first;
-    }
+    scanCountedLines(readers, at, first, end, counted);
   }
   endCatalogueRun(at);
 }
