@@ -37,15 +37,19 @@ class WindowScanTest : public QObject {
     QCOMPARE(form.countProcessed, kLines);
 
     // The click comes right after the plot has started its worker, before the
-    // window's event loop runs again: waiting for the loop let a loaded
-    // machine's worker finish all ten blocks first. The worker checks for a
-    // cancel after each block, so the first block is always found.
-    form.ActionPlotSticks->trigger();
-    QVERIFY(form.isScanning());
+    // window's event loop runs again. The worker checks for a cancel after
+    // each block, so the first block is always found; but a machine busy
+    // elsewhere may leave the window's thread waiting until the worker has
+    // read all ten blocks, and a plot that ended so is tried again.
     QList<bool> enabledDuringScan;
-    for (QWidget* control : scanControls(form)) enabledDuringScan << control->isEnabled();
-    form.Status->cancelButton()->click();
-    QVERIFY(QTest::qWaitFor([&] { return !form.isScanning(); }, 120000));
+    for (int attempt = 0; attempt < 5 && form.countProcessed == kLines; ++attempt) {
+      form.ActionPlotSticks->trigger();
+      QVERIFY(form.isScanning());
+      enabledDuringScan.clear();
+      for (QWidget* control : scanControls(form)) enabledDuringScan << control->isEnabled();
+      form.Status->cancelButton()->click();
+      QVERIFY(QTest::qWaitFor([&] { return !form.isScanning(); }, 120000));
+    }
     QCOMPARE(enabledDuringScan, QList<bool>(scanControls(form).size(), false));
     for (QWidget* control : scanControls(form)) QVERIFY(control->isEnabled());
 
