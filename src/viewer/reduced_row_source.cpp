@@ -64,8 +64,11 @@ LinesInView ReducedRowSource::linesInView(double lower, double upper,
                                           const MoleculeSelection& shown,
                                           WorkProgress& progress) const {
   const LinesInView span = recordsBetween(records_, lower, upper);
+  // A reduced list holds H2O, CO2 and O3 only (the converter writes no other
+  // molecule): with the three shown, so is every line of the span, and the
+  // view needs no record read beyond the search for its ends.
   bool all = true;
-  for (const bool molecule : shown) all = all && molecule;
+  for (int molecule = 1; molecule <= kMoleculeCount; ++molecule) all = all && shown[molecule - 1];
   if (all) return span;
   return recordsOfMolecules(records_, span, shown, progress);
 }
