@@ -119,23 +119,29 @@ inline __m128i halfDigits(__m128i gathered) {
   return _mm_madd_epi16(_mm_packus_epi32(fours, fours), _mm_set1_epi32(0x00012710));  // 10000, 1
 }
 
-// The fixed-point numbers of digits (two 8-digit integers each, see
-// HalfLayout) over divisor, for four records at a time: the first count are
-// set, and the digits up to the next multiple of four are read. The halves'
-// integers as doubles are exact, and so are the first times 10^8 and the sum: a field of
-// fewer than 16 digits has fewer than 8 in its first integer. So each result
-// is the one a division of the whole integer gives (wavenumberFrom()).
+// The fixed-point numbers of four records' digits (two 8-digit integers each,
+// see HalfLayout) over divisors. The halves' integers as doubles are exact, and
+// so are the first times 10^8 and the sum: a field of fewer than 16 digits has
+// fewer than 8 in its first integer. So each result is the one a division of
+// the whole integer gives (wavenumberFrom()).
+[[gnu::always_inline]] inline __m256d fixedPointLanes(const std::uint64_t* digits,
+                                                      __m256d divisors) noexcept {
+  const __m256i halves =
+      _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(digits)),
+                                  _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+  const __m256d first = _mm256_cvtepi32_pd(_mm256_castsi256_si128(halves));
+  const __m256d last = _mm256_cvtepi32_pd(_mm256_extracti128_si256(halves, 1));
+  const __m256d joined = _mm256_add_pd(_mm256_mul_pd(first, _mm256_set1_pd(1e8)), last);
+  return _mm256_div_pd(joined, divisors);
+}
+
+// fixedPointLanes() of the first count records' digits; the digits up to the
+// next multiple of four are read.
 inline void fixedPointFrom(const std::uint64_t* digits, std::int64_t count, double divisor,
                            double* numbers) noexcept {
-  const __m256i firstThenLast = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
   const __m256d divisors = _mm256_set1_pd(divisor);
   for (std::int64_t i = 0; i < count; i += 4) {
-    const __m256i halves = _mm256_permutevar8x32_epi32(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(digits + i)), firstThenLast);
-    const __m256d first = _mm256_cvtepi32_pd(_mm256_castsi256_si128(halves));
-    const __m256d last = _mm256_cvtepi32_pd(_mm256_extracti128_si256(halves, 1));
-    const __m256d joined = _mm256_add_pd(_mm256_mul_pd(first, _mm256_set1_pd(1e8)), last);
-    _mm256_storeu_pd(numbers + i, _mm256_div_pd(joined, divisors));
+    _mm256_storeu_pd(numbers + i, fixedPointLanes(digits + i, divisors));
   }
 }
 

@@ -125,13 +125,7 @@ struct BatchedFields {
   double wavenumbers[kBatchRecords];
   double values[kBatchRecords];
   bool valueKnown[kBatchRecords];  // false: the general reader decides the value
-  // Set only for scans that scale intensities, and only for batches that reach
-  // the range: the lower-state energies and the temperature factor's parts
-  // (temperatureTermsLanes). Zeros at first: they are read in fours.
-  double energies[kBatchRecords] = {};
-  double population[kBatchRecords] = {};
-  double emission[kBatchRecords] = {};
-  std::int64_t next = 0;  // the record whose wavenumber is read next
+  std::int64_t next = 0;           // the record whose wavenumber is read next
 
   [[gnu::always_inline]] bool wavenumber(const char*, double& nu) noexcept {
     nu = wavenumbers[next++];
@@ -143,23 +137,29 @@ struct BatchedFields {
   }
 };
 
-// Scales each taken line of a batch by the temperature's factor from the parts
-// worked out for the batch's records (temperatureTermsLanes).
+// Scales each taken line of a batch by the temperature's factor from the one
+// worked out for its record (lineFactorLanes), the factors but for the
+// partition ratios of a batch's records. (Apart from the batch's fields, so that
+// the scan's loop keeps those in registers.)
 class ScaledFromBatch {
  public:
   static constexpr bool kReadsEnergy = true;
-  ScaledFromBatch(const BatchedFields& fields, const TemperatureScaling& scaling)
-      : fields_(fields), ratio_(scaling.partitionRatio.data()) {}
-  // The parts hold the energy's share: nothing to read.
+  explicit ScaledFromBatch(const TemperatureScaling& scaling)
+      : ratio_(scaling.partitionRatio.data()) {}
+  // The factors of the batch whose first record has index `first` in the run.
+  void startBatch(std::uint32_t first) noexcept { first_ = first; }
+  double* factors() noexcept { return factors_; }
+  // The factors hold the energy's share: nothing to read.
   [[gnu::always_inline]] bool energy(const char*, double&) const noexcept { return true; }
   [[gnu::always_inline]] void take(ScanPoint& point, double) const noexcept {
-    const std::int64_t record = fields_.next - 1;
-    point.y *= ratio_[point.molecule] * fields_.population[record] * fields_.emission[record];
+    point.y *= ratio_[point.molecule] * factors_[point.record - first_];
   }
 
  private:
-  const BatchedFields& fields_;
   const double* ratio_;
+  std::uint32_t first_ = 0;
+  // Set only for batches that reach the range.
+  double factors_[kBatchRecords];
 };
 
 // The scan's parts that read energies only when a scan scales intensities: the
@@ -175,16 +175,16 @@ template <>
 struct EnergyParts<false> {
   struct Reader {};
   struct BatchScaling : Unscaled {
-    BatchScaling(const BatchedFields&, const TemperatureScaling&) {}
+    explicit BatchScaling(const TemperatureScaling&) {}
   };
   struct RecordScaling : Unscaled {
     explicit RecordScaling(const TemperatureScaling&) {}
   };
 };
 
-// Whether a line of the batch's first count records can be taken (the parts
-// of the factor are worked out only then): a wavenumber at or above the
-// range's lower end.
+// Whether a line of the batch's first count records can be taken (the
+// factors are worked out only then): a wavenumber at or above the range's
+// lower end.
 bool reachesRange(const double* wavenumbers, std::int64_t count, double lower) noexcept {
   __m256d highest = _mm256_set1_pd(-std::numeric_limits<double>::infinity());
   std::int64_t i = 0;
@@ -196,6 +196,21 @@ bool reachesRange(const double* wavenumbers, std::int64_t count, double lower) n
     if (wavenumbers[i] >= lower) return true;
   }
   return false;
+}
+
+// The factors but for the partition ratios of the first count records, from
+// their wavenumbers and their energies' digits (as fixedPointFrom() takes them)
+// over energyDivisor; the records up to the next multiple of four are read and
+// written.
+void lineFactorsFrom(const TemperatureScaling& scaling, const double* wavenumbers,
+                     const std::uint64_t* energyDigits, double energyDivisor, std::int64_t count,
+                     double* factors) noexcept {
+  const __m256d divisors = _mm256_set1_pd(energyDivisor);
+  for (std::int64_t i = 0; i < count; i += 4) {
+    _mm256_storeu_pd(factors + i,
+                     lineFactorLanes(scaling, fixedPointLanes(energyDigits + i, divisors),
+                                     _mm256_loadu_pd(wavenumbers + i)));
+  }
 }
 
 template <ScanQuantity kQuantity, bool kScaled>
@@ -216,7 +231,7 @@ void scanInBatches(const char* text, std::int64_t count, const ScanRequest& requ
   std::uint64_t valueDigits[kBatchRecords] = {};
   std::uint64_t energyDigits[kBatchRecords] = {};
   BatchedFields fields;
-  typename EnergyParts<kScaled>::BatchScaling batchScaling(fields, request.temperature);
+  typename EnergyParts<kScaled>::BatchScaling batchScaling(request.temperature);
 
   for (const char* const end = text + count * record::kLength;
        text != end && run.end == RunEnd::Complete;) {
@@ -238,9 +253,10 @@ void scanInBatches(const char* text, std::int64_t count, const ScanRequest& requ
     readers.valuesFrom(valueDigits, known, fields.values, fields.valueKnown);
     if constexpr (kScaled) {
       if (reachesRange(fields.wavenumbers, known, bounds.lower)) {
-        fixedPointFrom(energyDigits, known, energyReader.divisor(), fields.energies);
-        temperatureTermsLanes(request.temperature, fields.wavenumbers, fields.energies, known,
-                              fields.population, fields.emission);
+        batchScaling.startBatch(
+            static_cast<std::uint32_t>((text - run.records) / std::ptrdiff_t{record::kLength}));
+        lineFactorsFrom(request.temperature, fields.wavenumbers, energyDigits,
+                        energyReader.divisor(), known, batchScaling.factors());
       }
     }
     fields.next = 0;

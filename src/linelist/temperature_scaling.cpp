@@ -33,8 +33,12 @@ void checkCover(double kelvin, int molecule) {
 }  // namespace
 
 double TemperatureScaling::factor(int molecule, double energy, double wavenumber) const noexcept {
-  // In this order, as the scan's batches multiply their parts (temperature_lanes.h).
-  const double population = partitionRatio[molecule] * detail::exponential(boltzmann * energy);
+  return partitionRatio[molecule] * lineFactor(energy, wavenumber);
+}
+
+double TemperatureScaling::lineFactor(double energy, double wavenumber) const noexcept {
+  // In this order, as the scan's batches work it out (temperature_lanes.h).
+  const double population = detail::exponential(boltzmann * energy);
   const double below = detail::exponentialMinusOne(emissionAtReference * wavenumber);
   const double emission = below != 0.0
                               ? detail::exponentialMinusOne(emissionAtKelvin * wavenumber) / below

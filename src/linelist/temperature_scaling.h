@@ -41,8 +41,11 @@ struct TemperatureScaling {
   bool scales() const noexcept { return kelvin != kReferenceKelvin; }
 
   // S(T)/S(296) of a line of molecule digit 0..9 (the factor the scans apply,
-  // bit for bit).
+  // bit for bit): partitionRatio[molecule] x lineFactor(energy, wavenumber).
   double factor(int molecule, double energy, double wavenumber) const noexcept;
+  // The factor but for the partition ratio: the population ratio at the
+  // lower-state energy times the emission ratio at the wavenumber.
+  double lineFactor(double energy, double wavenumber) const noexcept;
 };
 
 // The scaling to kelvin of the lines of each molecule with a true entry in

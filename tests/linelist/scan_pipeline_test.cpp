@@ -443,6 +443,50 @@ TEST(ScanRecords, EveryBuildScalesLinesOfVaryingEnergies) {
   }
 }
 
+// Lines whose factor the paired build cannot work out four at a time (a
+// wavenumber near 0, where exp(x) - 1 takes its series or the emission ratio
+// its limit, or so high, or an energy so high, that an exponential leaves its
+// range) among lines it can: every build scales each line as the one-line
+// factor does, at temperatures below and above 296 K.
+TEST(ScanRecords, EveryBuildScalesLinesAtTheEdgesOfTheFactorsRange) {
+  std::vector<std::pair<const char*, ScanBuild>> builds = {
+      {"portable", detail::scanRecordsPortable}};
+  if (detail::pairedFieldReadersAvailable())
+    builds.emplace_back("paired", detail::scanRecordsPaired);
+  const char* const wavenumbers[] = {"0.000000",     "0.000001",    "0.500000",     "2.080000",
+                                     "9.990000",     "36.000000",   "1042.500000",  "7700.000000",
+                                     "39000.000000", "98000.00000", "150000.00000", "999999.99999"};
+  const char* const energies[] = {"0.0000",    "7.5000",    "1234.5678", "10600.000",
+                                  "45000.000", "155000.00", "999999.99"};
+  std::vector<Line> lines;
+  for (const char* const wavenumber : wavenumbers) {
+    for (const char* const energy : energies) {
+      Line line;
+      line.wavenumber = wavenumber;
+      line.molecule = "1";
+      line.energy = energy;
+      lines.push_back(line);
+    }
+  }
+  const std::string bytes = testing::records(lines);
+  for (const double kelvin : {20.0, 220.0, 1500.0, 5000.0}) {
+    const ScanRequest request{0.0,
+                              1e9,
+                              ScanQuantity::Intensities,
+                              {true, false, false},
+                              1e25,
+                              temperatureScaling(kelvin, {true, false, false})};
+    const Outcome expected = referenceScan(bytes, request);
+    ASSERT_EQ(expected.count, static_cast<std::int64_t>(lines.size()));
+    for (const auto& [name, build] : builds) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(kelvin) + " K");
+      const Outcome actual = runScan(build, bytes, request);
+      ASSERT_EQ(actual.error, "");
+      ASSERT_EQ(actual.points, expected.points);
+    }
+  }
+}
+
 // Each point comes with its own record, still readable when it is delivered,
 // also when the file is read rather than mapped and the helper thread has read
 // further blocks meanwhile.
