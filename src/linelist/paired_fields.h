@@ -119,6 +119,23 @@ inline __m128i halfDigits(__m128i gathered) {
   return _mm_madd_epi16(_mm_packus_epi32(fours, fours), _mm_set1_epi32(0x00012710));  // 10000, 1
 }
 
+// The two 8-digit integers of each 16-byte half's digit values laid out by a
+// gather (see HalfLayout), each half's as one 64-bit word: the first in its low half.
+struct HalvesDigits {
+  std::uint64_t low;
+  std::uint64_t high;
+};
+
+[[gnu::always_inline]] inline HalvesDigits halvesDigits(__m256i values, __m256i gather) noexcept {
+  const __m256i digits = _mm256_shuffle_epi8(values, gather);
+  const __m256i pairs = _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A));  // 10, 1
+  const __m256i fours = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));  // 100, 1
+  const __m256i eights = _mm256_madd_epi16(_mm256_packus_epi32(fours, fours),
+                                           _mm256_set1_epi32(0x00012710));  // 10000, 1
+  return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(eights))),
+          static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(eights, 1)))};
+}
+
 // The fixed-point numbers of four records' digits (two 8-digit integers each,
 // see HalfLayout) over divisors. The halves' integers as doubles are exact, and
 // so are the first times 10^8 and the sum: a field of fewer than 16 digits has
@@ -280,15 +297,9 @@ class PairedFieldReaders {
     return pair(loadHalf(record + kWavenumberEnd - 16), loadHalf(record + kValueEnd - 16));
   }
 
-  // Two 8-digit integers per half: pairs of digits, then fours, then eights.
   FieldDigits digitsOf(__m256i values) const {
-    const __m256i digits = _mm256_shuffle_epi8(values, gather_);
-    const __m256i pairs = _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A));  // 10, 1
-    const __m256i fours = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));  // 100, 1
-    const __m256i eights = _mm256_madd_epi16(_mm256_packus_epi32(fours, fours),
-                                             _mm256_set1_epi32(0x00012710));  // 10000, 1
-    return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(eights))),
-            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(eights, 1)))};
+    const HalvesDigits digits = halvesDigits(values, gather_);
+    return {digits.low, digits.high};
   }
 
   // Four scientific values from their digits (significand, exponent) at once, as

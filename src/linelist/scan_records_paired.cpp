@@ -51,51 +51,106 @@ constexpr unsigned kEnergyLanes = fieldLanes(record::kEnergyLast - record::kEner
 // last learnt, as RightAlignedFieldReader reads it (leading spaces as zeros),
 // for the conversion of a batch's energies four at a time. One object serves
 // one run on one thread.
+//
+// A space in a digit lane of the layout is read as a zero ('0' is ' ' with bit
+// 4 set). That gives the leading spaces as withLeadingZeros() does where they
+// are a run from the field's first lane that stops before its last digit lane;
+// a field with any other space in a digit lane (which withLeadingZeros() leaves
+// a space) is refused.
 class EnergyDigitsReader {
  public:
   EnergyDigitsReader() {
-    char zero[16];
-    std::fill_n(zero, 16, ' ');
-    zero[15] = '0';
-    learnFixedPoint(loadField(zero), kEnergyLanes, layout_);
-    divisor_ = kExactPowersOfTen[-layout_.scale];
+    char zero[kEnergyEnd];
+    std::fill_n(zero, kEnergyEnd, ' ');
+    zero[kEnergyEnd - 1] = '0';
+    learn(zero);
   }
 
-  // The energy's digits of a record in the layout last learnt (two 8-digit
-  // integers, as fixedPointFrom() takes them): false, with nothing set, for
-  // another layout or a field of spaces alone.
-  [[gnu::always_inline]] bool knownLayoutDigits(const char* record,
-                                                std::uint64_t& digits) const noexcept {
-    __m128i bytes;
-    if (!withLeadingZeros(record, bytes)) return false;
-    const __m128i values = _mm_sub_epi8(bytes, layout_.offset);
-    const __m128i fits = _mm_cmpeq_epi8(_mm_max_epu8(values, layout_.limit), layout_.limit);
-    if (_mm_movemask_epi8(fits) != 0xFFFF) return false;
-    digits = static_cast<std::uint64_t>(
-        _mm_cvtsi128_si64(halfDigits(_mm_shuffle_epi8(values, layout_.gather))));
-    return true;
+  // The energies' digits of the first count records at text (two 8-digit
+  // integers each, as fixedPointFrom() takes them), two records at a time, up
+  // to the first record in another layout or with a field of spaces alone:
+  // returns how many were read.
+  std::int64_t digitsOf(const char* text, std::int64_t count,
+                        std::uint64_t* digits) const noexcept {
+    std::int64_t read = 0;
+    for (; read + 2 <= count; read += 2) {
+      const char* const first = text + read * record::kLength + kEnergyEnd - 16;
+      const __m256i bytes = _mm256_inserti128_si256(_mm256_castsi128_si256(loadField(first)),
+                                                    loadField(first + record::kLength), 1);
+      const __m256i spaces = _mm256_and_si256(_mm256_cmpeq_epi8(bytes, kSpaces), digitLanes_);
+      const __m256i values =
+          _mm256_sub_epi8(_mm256_or_si256(bytes, _mm256_and_si256(spaces, kSpaceToZero)), offset_);
+      const __m256i fits = _mm256_cmpeq_epi8(_mm256_max_epu8(values, limit_), limit_);
+      // Each record's spaces in a 32-bit half of their own, so that a carry stays in it.
+      const auto spaced = static_cast<std::uint32_t>(_mm256_movemask_epi8(spaces));
+      const std::uint64_t halves = (spaced & 0xFFFFu) | (std::uint64_t{spaced >> 16} << 32);
+      if (((halves + kFirstLanes) & (halves | pastDigits_)) != 0 ||
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(fits)) != 0xFFFFFFFFu) {
+        break;
+      }
+      const HalvesDigits both = halvesDigits(values, gather_);
+      digits[read] = both.low;
+      digits[read + 1] = both.high;
+    }
+    for (; read < count; ++read) {
+      if (!knownLayoutDigits(text + read * record::kLength, digits[read])) break;
+    }
+    return read;
   }
 
   // Learns the layout of record's energy field where it has another that is read fast.
   void learn(const char* record) {
     __m128i bytes;
-    if (withLeadingZeros(record, bytes) && learnFixedPoint(bytes, kEnergyLanes, layout_)) {
-      divisor_ = kExactPowersOfTen[-layout_.scale];
-    }
+    HalfLayout layout;
+    if (!withLeadingZeros(record, bytes) || !learnFixedPoint(bytes, kEnergyLanes, layout)) return;
+    divisor_ = kExactPowersOfTen[-layout.scale];
+    offset_ = both(layout.offset);
+    limit_ = both(layout.limit);
+    gather_ = both(layout.gather);
+    const __m128i digitLanes = _mm_cmpeq_epi8(layout.limit, _mm_set1_epi8(9));
+    digitLanes_ = both(digitLanes);
+    const auto lanes = static_cast<unsigned>(_mm_movemask_epi8(digitLanes));
+    const std::uint64_t past = 2u << (31 - std::countl_zero(lanes));
+    pastDigits_ = past | (past << 32);
   }
 
   double divisor() const noexcept { return divisor_; }
 
  private:
-  static constexpr unsigned kFirstLane = 1u << (16 - (kEnergyEnd - record::kEnergyFirst + 1));
+  static constexpr std::uint64_t kFirstLane = 1u << (16 - (kEnergyEnd - record::kEnergyFirst + 1));
+  static constexpr std::uint64_t kFirstLanes = kFirstLane | (kFirstLane << 32);
 
   static __m128i loadField(const char* first) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
   }
 
+  static __m256i both(__m128i half) { return _mm256_broadcastsi128_si256(half); }
+
+  static __m128i low(__m256i lanes) { return _mm256_castsi256_si128(lanes); }
+
+  // digitsOf() of one record: false, with nothing set, when it stops there.
+  [[gnu::always_inline]] bool knownLayoutDigits(const char* record,
+                                                std::uint64_t& digits) const noexcept {
+    const __m128i bytes = loadField(record + kEnergyEnd - 16);
+    const __m128i spaces = _mm_and_si128(_mm_cmpeq_epi8(bytes, low(kSpaces)), low(digitLanes_));
+    const __m128i values =
+        _mm_sub_epi8(_mm_or_si128(bytes, _mm_and_si128(spaces, low(kSpaceToZero))), low(offset_));
+    const __m128i fits = _mm_cmpeq_epi8(_mm_max_epu8(values, low(limit_)), low(limit_));
+    // The spaces' run from the first lane: adding that lane's bit carries through
+    // it alone, to a lane that holds no space and is not past the last digit lane.
+    const std::uint64_t spaced = static_cast<unsigned>(_mm_movemask_epi8(spaces));
+    if (((spaced + kFirstLane) & (spaced | (pastDigits_ & 0xFFFFFFFFu))) != 0 ||
+        _mm_movemask_epi8(fits) != 0xFFFF) {
+      return false;
+    }
+    digits = static_cast<std::uint64_t>(
+        _mm_cvtsi128_si64(halfDigits(_mm_shuffle_epi8(values, low(gather_)))));
+    return true;
+  }
+
   // The 16 bytes that end with the energy field, its leading spaces turned into
   // zeros; false for a field of spaces alone.
-  [[gnu::always_inline]] static bool withLeadingZeros(const char* record, __m128i& bytes) {
+  static bool withLeadingZeros(const char* record, __m128i& bytes) {
     bytes = loadField(record + kEnergyEnd - 16);
     const unsigned spaces =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')))) &
@@ -108,7 +163,16 @@ class EnergyDigitsReader {
     return true;
   }
 
-  HalfLayout layout_;
+  // Kept in memory rather than made in the loops, where registers run short.
+  const __m256i kSpaces = _mm256_set1_epi8(' ');
+  const __m256i kSpaceToZero = _mm256_set1_epi8('0' - ' ');
+  // The layout last learnt (HalfLayout's), in each 128-bit half.
+  __m256i offset_ = _mm256_setzero_si256();
+  __m256i limit_ = _mm256_setzero_si256();
+  __m256i gather_ = _mm256_setzero_si256();
+  __m256i digitLanes_ = _mm256_setzero_si256();  // 0xFF in the layout's digit lanes
+  // In each 32-bit half, the bit of the lane after the layout's last digit lane.
+  std::uint64_t pastDigits_ = 0;
   double divisor_ = 1.0;
 };
 
@@ -240,11 +304,7 @@ void scanInBatches(const char* text, std::int64_t count, const ScanRequest& requ
     std::int64_t known = 0;
     while (known < wanted) {
       FieldDigits digits;
-      const char* const record = text + known * record::kLength;
-      if (!readers.knownLayoutDigits(record, digits)) break;
-      if constexpr (kScaled) {
-        if (!energyReader.knownLayoutDigits(record, energyDigits[known])) break;
-      }
+      if (!readers.knownLayoutDigits(text + known * record::kLength, digits)) break;
       wavenumberDigits[known] = digits.wavenumber;
       valueDigits[known] = digits.value;
       ++known;
@@ -252,7 +312,10 @@ void scanInBatches(const char* text, std::int64_t count, const ScanRequest& requ
     readers.wavenumbersFrom(wavenumberDigits, known, fields.wavenumbers);
     readers.valuesFrom(valueDigits, known, fields.values, fields.valueKnown);
     if constexpr (kScaled) {
+      // Only a batch that reaches the range needs its energies: their digits are
+      // read then, and a record in another layout ends the batch.
       if (reachesRange(fields.wavenumbers, known, bounds.lower)) {
+        known = energyReader.digitsOf(text, known, energyDigits);
         batchScaling.startBatch(
             static_cast<std::uint32_t>((text - run.records) / std::ptrdiff_t{record::kLength}));
         lineFactorsFrom(request.temperature, fields.wavenumbers, energyDigits,
