@@ -39,6 +39,7 @@
 #include "linelist/record_file.h"
 #include "linelist/stream_decoders.h"
 #include "memory_file.h"
+#include "scan_outcome.h"
 
 namespace {
 
@@ -46,36 +47,11 @@ using nelvo::fuzz::require;
 
 constexpr std::size_t kHeaderSize = 4;
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr double kBounds[] = {-kInfinity, -1e300, -1, -0.0, 0,   0.5,    1,     2,
-                              9.5,        10,     20, 99.5, 100, 1000.5, 1e300, kInfinity};
-
-struct Point {
-  int molecule;
-  double x;
-  double y;
-};
-
-struct Outcome {
-  std::vector<Point> points;
-  std::int64_t count = 0;
-  std::string errorKind;  // empty when the scan returned
-  std::string errorText;
-};
-
-bool sameBits(double a, double b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-bool samePoints(const std::vector<Point>& a, const std::vector<Point>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].molecule != b[i].molecule || !sameBits(a[i].x, b[i].x) || !sameBits(a[i].y, b[i].y)) {
-      return false;
-    }
-  }
-  return true;
-}
+using nelvo::fuzz::kBounds;
+using nelvo::fuzz::Outcome;
+using nelvo::fuzz::Point;
+using nelvo::fuzz::sameBits;
+using nelvo::fuzz::samePoints;
 
 // Collects the points, and checks each against decodeCatalogueLine of its line.
 class CheckingSink : public nelvo::PointSink {

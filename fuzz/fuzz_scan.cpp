@@ -45,6 +45,7 @@
 #include "linelist/scan_pipeline.h"
 #include "linelist/stream_decoders.h"
 #include "memory_file.h"
+#include "scan_outcome.h"
 
 namespace {
 
@@ -53,33 +54,10 @@ using nelvo::fuzz::require;
 constexpr std::size_t kHeaderSize = 3;
 constexpr std::size_t kRecordLength = 46;
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr double kBounds[] = {-kInfinity, -1e300, -1, -0.0, 0,   0.5,    1,     2,
-                              9.5,        10,     20, 99.5, 100, 1000.5, 1e300, kInfinity};
-
-struct Point {
-  int molecule;
-  double x;
-  double y;
-};
-
-struct Outcome {
-  std::vector<Point> points;
-  std::int64_t count = 0;
-  std::string errorKind;  // empty when the scan returned
-  std::string errorText;
-};
-
-bool samePoints(const std::vector<Point>& a, const std::vector<Point>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].molecule != b[i].molecule || std::memcmp(&a[i].x, &b[i].x, sizeof(double)) != 0 ||
-        std::memcmp(&a[i].y, &b[i].y, sizeof(double)) != 0) {
-      return false;
-    }
-  }
-  return true;
-}
+using nelvo::fuzz::kBounds;
+using nelvo::fuzz::Outcome;
+using nelvo::fuzz::Point;
+using nelvo::fuzz::samePoints;
 
 // Called after each block a scan delivers, with the records passed.
 using BlockHook = std::function<void(std::int64_t passed)>;
