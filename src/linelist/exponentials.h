@@ -6,16 +6,13 @@
 #include <cstdint>
 #include <limits>
 
-// exp(x) and exp(x) - 1 from additions, multiplications and a table (with
-// integer operations on representations), each operation rounded on its own
-// (no fused operations), so that a build of them for four lanes at a time
-// (temperature_lanes.h) gives every result bit for bit as these: the scans'
-// builds then agree on each scaled intensity. Both are within a few units in
-// the last place of the exact value.
+// The constants and the table of exp(x) = 2^k x 2^(j/2048) x exp(r), |r| <= ln 2 / 4096,
+// exp(r) - 1 from its Taylor terms to r^3 (to within 4E-17 of it). The steps
+// themselves are written once for one value and for lanes of values
+// (exponential_steps.h), so that every build of them gives the same results
+// bit for bit.
 namespace nelvo::detail {
 
-// exp(x) = 2^k x 2^(j/2048) x exp(r), |r| <= ln 2 / 4096, exp(r) - 1 from its
-// Taylor terms to r^3 (to within 4E-17 of it).
 inline constexpr int kExpTableBits = 11;
 inline constexpr int kExpTableSize = 1 << kExpTableBits;
 inline constexpr double kExpTableSizeOverLn2 = 0x1.71547652b82fep0 * kExpTableSize;
@@ -48,40 +45,5 @@ inline const std::array<std::uint64_t, kExpTableSize> kExpFractions = [] {
   }
   return made;
 }();
-
-// exp(x) for kExpLowest <= x <= kExpHighest.
-inline double exponentialInRange(double x) noexcept {
-  const double shifted = x * kExpTableSizeOverLn2 + kRoundingShift;
-  const double steps = shifted - kRoundingShift;
-  const double r = (x - steps * kLn2High) - steps * kLn2Low;
-  // The steps' integer in the low bits (kRoundingShift): its low 11 bits are j,
-  // and shifted left by 41 the representation is the integer shifted so.
-  const auto bits = std::bit_cast<std::uint64_t>(shifted);
-  const double expMinusOne_r = ((r * (1.0 / 6) + 0.5) * r + 1.0) * r;
-  const double power =
-      std::bit_cast<double>(kExpFractions[bits & (kExpTableSize - 1)] + (bits << kExpStepsShift));
-  // The small part last, so that its rounding errors hardly count.
-  return power + power * expMinusOne_r;
-}
-
-inline double exponential(double x) noexcept {
-  if (x < kExpLowest) return 0.0;
-  if (x > kExpHighest) return std::numeric_limits<double>::infinity();
-  if (x != x) return x;
-  return exponentialInRange(x);
-}
-
-// exp(x) - 1, without the loss of exp(x) - 1 near x = 0.
-inline double exponentialMinusOne(double x) noexcept {
-  const double magnitude = x < 0.0 ? -x : x;
-  if (magnitude < kExpm1Series) {
-    return ((((((x * (1.0 / 5040) + 1.0 / 720) * x + 1.0 / 120) * x + 1.0 / 24) * x + 1.0 / 6) * x +
-             0.5) *
-                x +
-            1.0) *
-           x;
-  }
-  return exponential(x) - 1.0;
-}
 
 }  // namespace nelvo::detail

@@ -10,13 +10,22 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define NELVO_PAIRED_FIELD_READERS 1
+// NELVO_WIDE_BUILD_BEGIN and NELVO_WIDE_BUILD_END do the same for processors
+// with 512-bit instructions as well.
 #if defined(__clang__)
 #define NELVO_PAIRED_BUILD_BEGIN \
   _Pragma("clang attribute push(__attribute__((target(\"avx2,fma\"))), apply_to = function)")
+#define NELVO_WIDE_BUILD_BEGIN \
+  _Pragma(                     \
+      "clang attribute push(__attribute__((target(\"avx512f,avx2,fma\"))), apply_to = function)")
 #define NELVO_PAIRED_BUILD_END _Pragma("clang attribute pop")
+#define NELVO_WIDE_BUILD_END _Pragma("clang attribute pop")
 #else
 #define NELVO_PAIRED_BUILD_BEGIN _Pragma("GCC push_options") _Pragma("GCC target(\"avx2,fma\")")
+#define NELVO_WIDE_BUILD_BEGIN \
+  _Pragma("GCC push_options") _Pragma("GCC target(\"avx512f,avx2,fma\")")
 #define NELVO_PAIRED_BUILD_END _Pragma("GCC pop_options")
+#define NELVO_WIDE_BUILD_END _Pragma("GCC pop_options")
 #endif
 #else
 #define NELVO_PAIRED_FIELD_READERS 0

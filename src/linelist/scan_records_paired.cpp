@@ -9,8 +9,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "batch_line_factors.h"
 #include "decimal_to_double.h"
-#include "exponentials.h"
 #include "fast_fields.h"
 #include "general_field_readers.h"
 #include "molecule.h"
@@ -23,7 +23,6 @@ NELVO_PAIRED_BUILD_BEGIN
 // After every other header: only the loop takes the instruction set.
 #include "paired_fields.h"
 #include "scan_loop.h"
-#include "temperature_lanes.h"
 
 namespace nelvo::detail {
 
@@ -202,7 +201,7 @@ struct BatchedFields {
 };
 
 // Scales each taken line of a batch by the temperature's factor from the one
-// worked out for its record (lineFactorLanes), the factors but for the
+// worked out for its record (batch_line_factors.h), the factors but for the
 // partition ratios of a batch's records. (Apart from the batch's fields, so that
 // the scan's loop keeps those in registers.)
 class ScaledFromBatch {
@@ -262,21 +261,6 @@ bool reachesRange(const double* wavenumbers, std::int64_t count, double lower) n
   return false;
 }
 
-// The factors but for the partition ratios of the first count records, from
-// their wavenumbers and their energies' digits (as fixedPointFrom() takes them)
-// over energyDivisor; the records up to the next multiple of four are read and
-// written.
-void lineFactorsFrom(const TemperatureScaling& scaling, const double* wavenumbers,
-                     const std::uint64_t* energyDigits, double energyDivisor, std::int64_t count,
-                     double* factors) noexcept {
-  const __m256d divisors = _mm256_set1_pd(energyDivisor);
-  for (std::int64_t i = 0; i < count; i += 4) {
-    _mm256_storeu_pd(factors + i,
-                     lineFactorLanes(scaling, fixedPointLanes(energyDigits + i, divisors),
-                                     _mm256_loadu_pd(wavenumbers + i)));
-  }
-}
-
 template <ScanQuantity kQuantity, bool kScaled>
 void scanInBatches(const char* text, std::int64_t count, const ScanRequest& request,
                    ScanRun& run) noexcept {
@@ -296,6 +280,7 @@ void scanInBatches(const char* text, std::int64_t count, const ScanRequest& requ
   std::uint64_t energyDigits[kBatchRecords] = {};
   BatchedFields fields;
   typename EnergyParts<kScaled>::BatchScaling batchScaling(request.temperature);
+  const BatchLineFactors lineFactors = kScaled ? widestBatchLineFactors() : nullptr;
 
   for (const char* const end = text + count * record::kLength;
        text != end && run.end == RunEnd::Complete;) {
@@ -318,8 +303,8 @@ void scanInBatches(const char* text, std::int64_t count, const ScanRequest& requ
         known = energyReader.digitsOf(text, known, energyDigits);
         batchScaling.startBatch(
             static_cast<std::uint32_t>((text - run.records) / std::ptrdiff_t{record::kLength}));
-        lineFactorsFrom(request.temperature, fields.wavenumbers, energyDigits,
-                        energyReader.divisor(), known, batchScaling.factors());
+        lineFactors(request.temperature, fields.wavenumbers, energyDigits, energyReader.divisor(),
+                    known, batchScaling.factors());
       }
     }
     fields.next = 0;

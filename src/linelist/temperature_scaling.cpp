@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "exponentials.h"
+#include "batch_line_factors.h"
+#include "exponential_steps.h"
 #include "number_text.h"
 #include "partition_sums.h"
 
@@ -37,13 +38,11 @@ double TemperatureScaling::factor(int molecule, double energy, double wavenumber
 }
 
 double TemperatureScaling::lineFactor(double energy, double wavenumber) const noexcept {
-  // In this order, as the scan's batches work it out (temperature_lanes.h).
-  const double population = detail::exponential(boltzmann * energy);
-  const double below = detail::exponentialMinusOne(emissionAtReference * wavenumber);
-  const double emission = below != 0.0
-                              ? detail::exponentialMinusOne(emissionAtKelvin * wavenumber) / below
-                              : emissionAtZero;
-  return population * emission;
+  // The batches of the scans fuse their multiply-adds where the processor has
+  // them: so does each line then.
+  static const bool fused = detail::fusedLineFactorAvailable();
+  if (fused) return detail::fusedLineFactor(*this, energy, wavenumber);
+  return detail::lineFactorOf<detail::ScalarArithmetic<false>>(*this, energy, wavenumber);
 }
 
 TemperatureScaling temperatureScaling(double kelvin, const MoleculeSelection& molecules) {

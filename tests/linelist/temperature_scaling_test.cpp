@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
-#include "linelist/exponentials.h"
+#include "linelist/batch_line_factors.h"
+#include "linelist/exponential_steps.h"
 
 namespace nelvo {
 namespace {
@@ -105,10 +109,12 @@ TEST(TemperatureScaling, RefusesTemperaturesTheTablesDoNotCover) {
 }
 
 // The exponentials the factor is made of, against the standard library's, over
-// their range: 0 below it and infinity above, exp(x) - 1 near 0 and away from it.
-TEST(TemperatureScaling, ExponentialsAgreeWithTheStandardOnes) {
+// their range: 0 below it and infinity above, exp(x) - 1 near 0 and away from it;
+// with each multiply-add fused and with each rounded twice.
+template <typename Arithmetic>
+void expectStandardExponentials() {
   for (double x = -720.0; x < 720.0; x += 0.0137) {
-    const double actual = detail::exponential(x);
+    const double actual = detail::exponential<Arithmetic>(x);
     if (x < detail::kExpLowest) {
       EXPECT_EQ(actual, 0.0) << x;
     } else if (x > detail::kExpHighest) {
@@ -118,10 +124,65 @@ TEST(TemperatureScaling, ExponentialsAgreeWithTheStandardOnes) {
     }
   }
   for (double x = -3.0; x < 3.0; x += 0.000731) {
-    EXPECT_NEAR(detail::exponentialMinusOne(x) / std::expm1(x), 1.0, 1e-13) << x;
+    EXPECT_NEAR(detail::exponentialMinusOne<Arithmetic>(x) / std::expm1(x), 1.0, 1e-13) << x;
   }
   for (const double x : {1e-300, -1e-12, 0.00999, -0.00999}) {
-    EXPECT_NEAR(detail::exponentialMinusOne(x) / std::expm1(x), 1.0, 4 * DBL_EPSILON) << x;
+    EXPECT_NEAR(detail::exponentialMinusOne<Arithmetic>(x) / std::expm1(x), 1.0, 4 * DBL_EPSILON)
+        << x;
+  }
+}
+
+TEST(TemperatureScaling, ExponentialsAgreeWithTheStandardOnes) {
+  expectStandardExponentials<detail::ScalarArithmetic<true>>();
+  expectStandardExponentials<detail::ScalarArithmetic<false>>();
+}
+
+// Each build of a batch's factors gives every line's factor bit for bit as the
+// one-line factor: lines it takes lanes at a time, and lines at the edges of the
+// factor's range among them (a wavenumber near 0, where exp(x) - 1 takes its
+// series or the emission ratio its limit, or so high, or an energy so high,
+// that an exponential leaves its range), at temperatures below and above 296 K.
+TEST(TemperatureScaling, EveryBatchBuildGivesTheOneLineFactor) {
+  const std::vector<detail::BatchLineFactorBuild> builds = detail::batchLineFactorBuilds();
+  if (builds.empty()) GTEST_SKIP() << "no batch build on this processor";
+  // Energies as their digits over 10^4: two 8-digit integers each, the first in
+  // the low half.
+  const double energies[] = {0.0, 7.5, 1234.5678, 10600.0, 45000.0, 155000.0, 999999.99};
+  const double wavenumbers[] = {0.0,    0.000001, 0.5,     2.08,    9.99,     36.0,
+                                1042.5, 7700.0,   39000.0, 98000.0, 150000.0, 999999.99999};
+  std::vector<std::uint64_t> digits;
+  std::vector<double> energyOf;
+  std::vector<double> wavenumberOf;
+  for (const double nu : wavenumbers) {
+    for (const double energy : energies) {
+      const auto whole = static_cast<std::uint64_t>(std::llround(energy * 1e4));
+      digits.push_back(whole / 100000000 | (whole % 100000000) << 32);
+      energyOf.push_back(static_cast<double>(whole) / 1e4);
+      wavenumberOf.push_back(nu);
+    }
+  }
+  // Runs of plain lines too, so that whole groups of lanes are taken together.
+  for (int i = 0; i < 64; ++i) {
+    const auto whole = static_cast<std::uint64_t>(i * 98765 + 4321);
+    digits.push_back(whole / 100000000 | (whole % 100000000) << 32);
+    energyOf.push_back(static_cast<double>(whole) / 1e4);
+    wavenumberOf.push_back(500.0 + 61.3 * i);
+  }
+  const auto count = static_cast<std::int64_t>(digits.size());
+  digits.resize(digits.size() + 8, 0);
+  wavenumberOf.resize(wavenumberOf.size() + 8, 1000.0);
+  std::vector<double> factors(wavenumberOf.size());
+  for (const double kelvin : {20.0, 220.0, 1500.0, 5000.0}) {
+    const TemperatureScaling scaling = temperatureScaling(kelvin, {true, false, false});
+    for (const auto& build : builds) {
+      SCOPED_TRACE(std::string(build.name) + " at " + std::to_string(kelvin) + " K");
+      build.factors(scaling, wavenumberOf.data(), digits.data(), 1e4, count, factors.data());
+      for (std::int64_t i = 0; i < count; ++i) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(factors[i]),
+                  std::bit_cast<std::uint64_t>(scaling.lineFactor(energyOf[i], wavenumberOf[i])))
+            << "energy " << energyOf[i] << ", wavenumber " << wavenumberOf[i];
+      }
+    }
   }
 }
 
