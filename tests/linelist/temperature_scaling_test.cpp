@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,38 @@ TEST(TemperatureScaling, EveryBatchBuildGivesTheOneLineFactor) {
         ASSERT_EQ(std::bit_cast<std::uint64_t>(factors[i]),
                   std::bit_cast<std::uint64_t>(scaling.lineFactor(energyOf[i], wavenumberOf[i])))
             << "energy " << energyOf[i] << ", wavenumber " << wavenumberOf[i];
+      }
+    }
+  }
+}
+
+// The batch builds read each energy from its digits over a power of ten as the
+// general reader does (the correctly rounded quotient): random digits of every
+// length up to 150000 cm-1, over each divisor a field's layout may give.
+TEST(TemperatureScaling, EveryBatchBuildReadsEnergiesAsTheGeneralReader) {
+  const std::vector<detail::BatchLineFactorBuild> builds = detail::batchLineFactorBuilds();
+  if (builds.empty()) GTEST_SKIP() << "no batch build on this processor";
+  std::mt19937_64 random(296);
+  constexpr std::int64_t kLines = 4096;
+  std::vector<std::uint64_t> digits(kLines);
+  std::vector<std::uint64_t> wholes(kLines);
+  const std::vector<double> wavenumbers(kLines, 2000.0);
+  std::vector<double> factors(kLines);
+  // The population factor stays in range for every energy here.
+  const TemperatureScaling scaling = temperatureScaling(5000, {true, false, false});
+  for (int power = 1; power <= 9; ++power) {
+    const double divisor = std::pow(10.0, power);
+    for (std::int64_t i = 0; i < kLines; ++i) {
+      const auto largest = static_cast<std::uint64_t>(150000 * divisor) >> (i % 30);
+      wholes[i] = random() % (largest + 1);
+      digits[i] = wholes[i] / 100000000 | (wholes[i] % 100000000) << 32;
+    }
+    for (const auto& build : builds) {
+      build.factors(scaling, wavenumbers.data(), digits.data(), divisor, kLines, factors.data());
+      for (std::int64_t i = 0; i < kLines; ++i) {
+        const double energy = static_cast<double>(wholes[i]) / divisor;
+        ASSERT_EQ(factors[i], scaling.lineFactor(energy, 2000.0))
+            << build.name << ": " << wholes[i] << " / " << divisor;
       }
     }
   }
