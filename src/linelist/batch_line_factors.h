@@ -44,4 +44,25 @@ void wideLineFactors(const TemperatureScaling& scaling, const double* wavenumber
                      const std::uint64_t* energyDigits, double energyDivisor, std::int64_t count,
                      double* factors) noexcept;
 
+// The layout a reduced record's energy field is read in (the one a scan last
+// learnt), lane by lane of the 16 bytes that end the field: what is subtracted
+// from the byte and the largest difference that fits, which difference lands
+// where before the digits are summed, and 0xFF in the digit lanes (where a
+// space reads as a zero); and the bit of the lane after the last digit lane.
+struct EnergyFieldLayout {
+  std::uint8_t offset[16];
+  std::uint8_t limit[16];
+  std::uint8_t gather[16];
+  std::uint8_t digitLanes[16];
+  std::uint32_t pastDigits;
+};
+
+// The energies' digits of the first count reduced records at text (two
+// 8-digit integers each), four records at a time, where the processor has
+// 512-bit instructions (wideLineFactorsAvailable()), each as the paired scan's
+// reader of one record gives them: up to the first group of four with a
+// record in another layout. Returns how many were read, a multiple of four.
+std::int64_t wideEnergyDigits(const char* text, std::int64_t count, const EnergyFieldLayout& layout,
+                              std::uint64_t* digits) noexcept;
+
 }  // namespace nelvo::detail

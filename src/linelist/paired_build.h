@@ -15,15 +15,16 @@
 #if defined(__clang__)
 #define NELVO_PAIRED_BUILD_BEGIN \
   _Pragma("clang attribute push(__attribute__((target(\"avx2,fma\"))), apply_to = function)")
-#define NELVO_WIDE_BUILD_BEGIN \
-  _Pragma(                     \
-      "clang attribute push(__attribute__((target(\"avx512f,avx2,fma\"))), apply_to = function)")
+#define NELVO_WIDE_BUILD_BEGIN                                                                   \
+  _Pragma(                                                                                       \
+      "clang attribute push(__attribute__((target(\"avx512f,avx512bw,avx2,fma\"))), apply_to = " \
+      "function)")
 #define NELVO_PAIRED_BUILD_END _Pragma("clang attribute pop")
 #define NELVO_WIDE_BUILD_END _Pragma("clang attribute pop")
 #else
 #define NELVO_PAIRED_BUILD_BEGIN _Pragma("GCC push_options") _Pragma("GCC target(\"avx2,fma\")")
 #define NELVO_WIDE_BUILD_BEGIN \
-  _Pragma("GCC push_options") _Pragma("GCC target(\"avx512f,avx2,fma\")")
+  _Pragma("GCC push_options") _Pragma("GCC target(\"avx512f,avx512bw,avx2,fma\")")
 #define NELVO_PAIRED_BUILD_END _Pragma("GCC pop_options")
 #define NELVO_WIDE_BUILD_END _Pragma("GCC pop_options")
 #endif

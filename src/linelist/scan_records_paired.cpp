@@ -66,12 +66,13 @@ class EnergyDigitsReader {
   }
 
   // The energies' digits of the first count records at text (two 8-digit
-  // integers each, as fixedPointFrom() takes them), two records at a time, up
-  // to the first record in another layout or with a field of spaces alone:
-  // returns how many were read.
+  // integers each, as fixedPointFrom() takes them), four or two records at a
+  // time, up to the first record in another layout or with a field of spaces
+  // alone: returns how many were read.
   std::int64_t digitsOf(const char* text, std::int64_t count,
                         std::uint64_t* digits) const noexcept {
-    std::int64_t read = 0;
+    static const bool wide = wideLineFactorsAvailable();
+    std::int64_t read = wide ? wideEnergyDigits(text, count, layout_, digits) : 0;
     for (; read + 2 <= count; read += 2) {
       const char* const first = text + read * record::kLength + kEnergyEnd - 16;
       const __m256i bytes = _mm256_inserti128_si256(_mm256_castsi128_si256(loadField(first)),
@@ -111,6 +112,11 @@ class EnergyDigitsReader {
     const auto lanes = static_cast<unsigned>(_mm_movemask_epi8(digitLanes));
     const std::uint64_t past = 2u << (31 - std::countl_zero(lanes));
     pastDigits_ = past | (past << 32);
+    store(layout.offset, layout_.offset);
+    store(layout.limit, layout_.limit);
+    store(layout.gather, layout_.gather);
+    store(digitLanes, layout_.digitLanes);
+    layout_.pastDigits = static_cast<std::uint32_t>(past);
   }
 
   double divisor() const noexcept { return divisor_; }
@@ -124,6 +130,10 @@ class EnergyDigitsReader {
   }
 
   static __m256i both(__m128i half) { return _mm256_broadcastsi128_si256(half); }
+
+  static void store(__m128i lanes, std::uint8_t (&to)[16]) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), lanes);
+  }
 
   static __m128i low(__m256i lanes) { return _mm256_castsi256_si128(lanes); }
 
@@ -172,6 +182,7 @@ class EnergyDigitsReader {
   __m256i digitLanes_ = _mm256_setzero_si256();  // 0xFF in the layout's digit lanes
   // In each 32-bit half, the bit of the lane after the layout's last digit lane.
   std::uint64_t pastDigits_ = 0;
+  EnergyFieldLayout layout_{};  // the same for the four-record reader
   double divisor_ = 1.0;
 };
 

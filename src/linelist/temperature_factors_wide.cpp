@@ -9,6 +9,7 @@
 #include "batch_line_factors.h"
 #include "exponentials.h"
 #include "paired_build.h"
+#include "record_format.h"
 #include "temperature_scaling.h"
 
 #if NELVO_PAIRED_FIELD_READERS
@@ -73,7 +74,61 @@ struct EightLaneArithmetic {
   return _mm512_fmadd_pd(remainder, reciprocals, product);
 }
 
+// The 16 bytes of a layout in each 128-bit lane. (The zero-masking form with
+// every lane kept: GCC 12 takes the plain one's undefined operand for one used
+// uninitialized.)
+__m512i inEachLane(const std::uint8_t (&bytes)[16]) noexcept {
+  return _mm512_maskz_broadcast_i32x4(0xFFFF,
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+}
+
 }  // namespace
+
+std::int64_t wideEnergyDigits(const char* text, std::int64_t count, const EnergyFieldLayout& layout,
+                              std::uint64_t* digits) noexcept {
+  constexpr std::size_t kFieldEnd = record::kEnergyLast;
+  constexpr int kFirstLane = 1 << (16 - (record::kEnergyLast - record::kEnergyFirst + 1));
+  const __m512i offset = inEachLane(layout.offset);
+  const __m512i limit = inEachLane(layout.limit);
+  const __m512i gather = inEachLane(layout.gather);
+  const __mmask64 digitLanes = _mm512_movepi8_mask(inEachLane(layout.digitLanes));
+  const __m128i firstLanes = _mm_set1_epi32(kFirstLane);
+  const __m128i pastDigits = _mm_set1_epi32(static_cast<int>(layout.pastDigits));
+  std::int64_t read = 0;
+  for (; read + 4 <= count; read += 4) {
+    const char* const first = text + read * record::kLength + kFieldEnd - 16;
+    __m512i bytes =
+        _mm512_castsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first)));
+    for (int lane = 1; lane < 4; ++lane) {
+      bytes = _mm512_inserti32x4(
+          bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + lane * record::kLength)),
+          lane);
+    }
+    // A space in a digit lane reads as a zero ('0' is ' ' plus 16).
+    const __mmask64 spaces = _mm512_mask_cmpeq_epi8_mask(digitLanes, bytes, _mm512_set1_epi8(' '));
+    const __m512i values = _mm512_sub_epi8(
+        _mm512_mask_add_epi8(bytes, spaces, bytes, _mm512_set1_epi8('0' - ' ')), offset);
+    // Each record's spaces in a 32-bit lane of their own, so that a carry stays
+    // in it: they must be a run from the field's first lane, which adding that
+    // lane's bit carries through alone, to a lane that holds no space and is not
+    // past the last digit lane.
+    const __m128i spaced = _mm_cvtepu16_epi32(_mm_cvtsi64_si128(static_cast<long long>(spaces)));
+    const __m128i stray =
+        _mm_and_si128(_mm_add_epi32(spaced, firstLanes), _mm_or_si128(spaced, pastDigits));
+    if (_mm512_cmpgt_epu8_mask(values, limit) != 0 || !_mm_testz_si128(stray, stray)) break;
+    const __m512i pairs =
+        _mm512_maddubs_epi16(_mm512_shuffle_epi8(values, gather), _mm512_set1_epi16(0x010A));
+    const __m512i fours = _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00010064));
+    const __m512i eights =
+        _mm512_madd_epi16(_mm512_packus_epi32(fours, fours), _mm512_set1_epi32(0x00012710));
+    // Each lane's integers are its low 64 bits.
+    const __m512i gathered =
+        _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 0, 0, 0, 0), eights);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(digits + read),
+                        _mm512_castsi512_si256(gathered));
+  }
+  return read;
+}
 
 void wideLineFactors(const TemperatureScaling& scaling, const double* wavenumbers,
                      const std::uint64_t* energyDigits, double energyDivisor, std::int64_t count,
@@ -96,6 +151,7 @@ namespace nelvo::detail {
 
 bool wideLineFactorsAvailable() noexcept {
   static const bool available = __builtin_cpu_supports("avx512f") &&
+                                __builtin_cpu_supports("avx512bw") &&
                                 __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   return available;
 }
@@ -112,6 +168,11 @@ bool wideLineFactorsAvailable() noexcept {
 
 void wideLineFactors(const TemperatureScaling&, const double*, const std::uint64_t*, double,
                      std::int64_t, double*) noexcept {}
+
+std::int64_t wideEnergyDigits(const char*, std::int64_t, const EnergyFieldLayout&,
+                              std::uint64_t*) noexcept {
+  return 0;
+}
 
 }  // namespace nelvo::detail
 
