@@ -15,10 +15,11 @@
 #if defined(__clang__)
 #define NELVO_PAIRED_BUILD_BEGIN \
   _Pragma("clang attribute push(__attribute__((target(\"avx2,fma\"))), apply_to = function)")
-#define NELVO_WIDE_BUILD_BEGIN                                                                   \
-  _Pragma(                                                                                       \
-      "clang attribute push(__attribute__((target(\"avx512f,avx512bw,avx2,fma\"))), apply_to = " \
-      "function)")
+// (_Pragma takes one string literal: the line is not to be split.)
+// clang-format off
+#define NELVO_WIDE_BUILD_BEGIN \
+  _Pragma("clang attribute push(__attribute__((target(\"avx512f,avx512bw,avx2,fma\"))), apply_to = function)")
+// clang-format on
 #define NELVO_PAIRED_BUILD_END _Pragma("clang attribute pop")
 #define NELVO_WIDE_BUILD_END _Pragma("clang attribute pop")
 #else

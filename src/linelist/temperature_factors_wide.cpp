@@ -82,6 +82,10 @@ __m512i inEachLane(const std::uint8_t (&bytes)[16]) noexcept {
                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
 }
 
+__m128i sixteenBytes(const char* first) noexcept {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+}
+
 }  // namespace
 
 std::int64_t wideEnergyDigits(const char* text, std::int64_t count, const EnergyFieldLayout& layout,
@@ -97,13 +101,11 @@ std::int64_t wideEnergyDigits(const char* text, std::int64_t count, const Energy
   std::int64_t read = 0;
   for (; read + 4 <= count; read += 4) {
     const char* const first = text + read * record::kLength + kFieldEnd - 16;
-    __m512i bytes =
-        _mm512_castsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first)));
-    for (int lane = 1; lane < 4; ++lane) {
-      bytes = _mm512_inserti32x4(
-          bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + lane * record::kLength)),
-          lane);
-    }
+    // (The lane of an insertion must be a constant.)
+    __m512i bytes = _mm512_castsi128_si512(sixteenBytes(first));
+    bytes = _mm512_inserti32x4(bytes, sixteenBytes(first + record::kLength), 1);
+    bytes = _mm512_inserti32x4(bytes, sixteenBytes(first + 2 * record::kLength), 2);
+    bytes = _mm512_inserti32x4(bytes, sixteenBytes(first + 3 * record::kLength), 3);
     // A space in a digit lane reads as a zero ('0' is ' ' plus 16).
     const __mmask64 spaces = _mm512_mask_cmpeq_epi8_mask(digitLanes, bytes, _mm512_set1_epi8(' '));
     const __m512i values = _mm512_sub_epi8(
