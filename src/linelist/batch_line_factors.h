@@ -29,8 +29,14 @@ struct BatchLineFactorBuild {
 // instructions and fused multiply-add).
 std::vector<BatchLineFactorBuild> batchLineFactorBuilds();
 
-// The widest of them; only where there is one.
+// The widest of them chosen (chooseWideBuilds()); only where there is one.
 BatchLineFactors widestBatchLineFactors() noexcept;
+
+// Whether the scans take the 512-bit builds where the processor has them
+// (true at first): the tests turn them off to run the others on such a
+// processor too. Set only while no scan runs.
+void chooseWideBuilds(bool chosen) noexcept;
+bool wideBuildsChosen() noexcept;
 
 // Whether the one-line factor fuses its multiply-adds, as the batch builds do:
 // where the processor has them (fusedLineFactor), so that every scan agrees.

@@ -71,8 +71,7 @@ class EnergyDigitsReader {
   // alone: returns how many were read.
   std::int64_t digitsOf(const char* text, std::int64_t count,
                         std::uint64_t* digits) const noexcept {
-    static const bool wide = wideLineFactorsAvailable();
-    std::int64_t read = wide ? wideEnergyDigits(text, count, layout_, digits) : 0;
+    std::int64_t read = wide_ ? wideEnergyDigits(text, count, layout_, digits) : 0;
     for (; read + 2 <= count; read += 2) {
       const char* const first = text + read * record::kLength + kEnergyEnd - 16;
       const __m256i bytes = _mm256_inserti128_si256(_mm256_castsi128_si256(loadField(first)),
@@ -183,6 +182,7 @@ class EnergyDigitsReader {
   // In each 32-bit half, the bit of the lane after the layout's last digit lane.
   std::uint64_t pastDigits_ = 0;
   EnergyFieldLayout layout_{};  // the same for the four-record reader
+  const bool wide_ = wideBuildsChosen();
   double divisor_ = 1.0;
 };
 

@@ -3,6 +3,7 @@
 // lines of a batch four at a time. Built for such processors function by
 // function (the rest of the program stays portable) and chosen at run time.
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -55,6 +56,18 @@ bool fusedLineFactorAvailable() noexcept {
   return pairedFieldReadersAvailable();
 }
 
+namespace {
+std::atomic<bool> wideBuildsWanted{true};
+}  // namespace
+
+void chooseWideBuilds(bool chosen) noexcept {
+  wideBuildsWanted.store(chosen, std::memory_order_relaxed);
+}
+
+bool wideBuildsChosen() noexcept {
+  return wideLineFactorsAvailable() && wideBuildsWanted.load(std::memory_order_relaxed);
+}
+
 std::vector<BatchLineFactorBuild> batchLineFactorBuilds() {
   std::vector<BatchLineFactorBuild> builds;
   if (wideLineFactorsAvailable()) builds.push_back({"eight lanes", wideLineFactors});
@@ -63,7 +76,7 @@ std::vector<BatchLineFactorBuild> batchLineFactorBuilds() {
 }
 
 BatchLineFactors widestBatchLineFactors() noexcept {
-  return wideLineFactorsAvailable() ? wideLineFactors : fourLaneLineFactors;
+  return wideBuildsChosen() ? wideLineFactors : fourLaneLineFactors;
 }
 
 }  // namespace nelvo::detail
@@ -86,6 +99,12 @@ BatchLineFactors widestBatchLineFactors() noexcept {
 }
 
 bool fusedLineFactorAvailable() noexcept {
+  return false;
+}
+
+void chooseWideBuilds(bool) noexcept {}
+
+bool wideBuildsChosen() noexcept {
   return false;
 }
 

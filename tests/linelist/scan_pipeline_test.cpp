@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "linelist/batch_line_factors.h"
 #include "linelist/errors.h"
 #include "linelist/number_text.h"
 #include "linelist/scan_records.h"
@@ -246,6 +247,26 @@ TEST(ScanLinesInBlocks, GivesTheOutcomeOfARecordByRecordScan) {
 
 using ScanBuild = void (*)(const char*, std::int64_t, const ScanRequest&, ScanRun&);
 
+// The builds of scanRecords this processor runs: the portable one, the paired
+// one, and where the paired one takes 512-bit instructions, the paired one
+// with 256-bit ones alone (as on processors without them).
+std::vector<std::pair<const char*, ScanBuild>> scanBuilds() {
+  std::vector<std::pair<const char*, ScanBuild>> builds = {
+      {"portable", detail::scanRecordsPortable}};
+  if (detail::pairedFieldReadersAvailable()) {
+    builds.emplace_back("paired", detail::scanRecordsPaired);
+  }
+  if (detail::wideLineFactorsAvailable()) {
+    builds.emplace_back("paired, 256-bit", [](const char* text, std::int64_t count,
+                                              const ScanRequest& request, ScanRun& run) {
+      detail::chooseWideBuilds(false);
+      detail::scanRecordsPaired(text, count, request, run);
+      detail::chooseWideBuilds(true);
+    });
+  }
+  return builds;
+}
+
 // The records in bytes scanned as one run by a build of scanRecords.
 Outcome runScan(ScanBuild build, const std::string& bytes, const ScanRequest& request) {
   const std::string memory = std::string(kRunPadding, ' ') + bytes;
@@ -317,10 +338,7 @@ std::vector<Line> oddLines(std::mt19937_64& random, int count, double keepShapes
 // scaled to a temperature: the factors of four lines at a time are bit for bit
 // those of one line at a time.
 TEST(ScanRecords, EveryBuildGivesTheOutcomeOfTheGeneralReaders) {
-  std::vector<std::pair<const char*, ScanBuild>> builds = {
-      {"portable", detail::scanRecordsPortable}};
-  if (detail::pairedFieldReadersAvailable())
-    builds.emplace_back("paired", detail::scanRecordsPaired);
+  const std::vector<std::pair<const char*, ScanBuild>> builds = scanBuilds();
   std::mt19937_64 random(2024);
   for (int round = 0; round < 300; ++round) {
     // Shapes changing from line to line, then long runs of one shape.
@@ -402,10 +420,7 @@ TEST(ScanRecords, PairedBuildConvertsIntensitiesAsThePortableOne) {
 // readers and the one-line factor do, the paired one converting a batch's
 // energies at once, and no field of a line not taken stops the scan.
 TEST(ScanRecords, EveryBuildScalesLinesOfVaryingEnergies) {
-  std::vector<std::pair<const char*, ScanBuild>> builds = {
-      {"portable", detail::scanRecordsPortable}};
-  if (detail::pairedFieldReadersAvailable())
-    builds.emplace_back("paired", detail::scanRecordsPaired);
+  const std::vector<std::pair<const char*, ScanBuild>> builds = scanBuilds();
   const char* const others[] = {"12.5", "7", "1e3", "0.0000", ".5"};
   const char* const faults[] = {"   ", "1 2.5000", "12.5.0", "x"};
   std::mt19937_64 random(1500);
@@ -449,10 +464,7 @@ TEST(ScanRecords, EveryBuildScalesLinesOfVaryingEnergies) {
 // range) among lines it can: every build scales each line as the one-line
 // factor does, at temperatures below and above 296 K.
 TEST(ScanRecords, EveryBuildScalesLinesAtTheEdgesOfTheFactorsRange) {
-  std::vector<std::pair<const char*, ScanBuild>> builds = {
-      {"portable", detail::scanRecordsPortable}};
-  if (detail::pairedFieldReadersAvailable())
-    builds.emplace_back("paired", detail::scanRecordsPaired);
+  const std::vector<std::pair<const char*, ScanBuild>> builds = scanBuilds();
   const char* const wavenumbers[] = {"0.000000",     "0.000001",    "0.500000",     "2.080000",
                                      "9.990000",     "36.000000",   "1042.500000",  "7700.000000",
                                      "39000.000000", "98000.00000", "150000.00000", "999999.99999"};
