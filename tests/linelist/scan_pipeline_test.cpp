@@ -623,7 +623,9 @@ TEST(ScanLinesInBlocks, FileTruncatedMidScanDeliversOnlyTrueLinesThenTheShortRea
 
 // Reproduces a crash: a sink that reads a run's records (as `nelvo lines`
 // does for its rows) after the file was truncated under them met a bus error
-// outside any guard. The records past the new end now read as zeros.
+// outside any guard. The records past the new end now read as zeros. (Fifty
+// blocks: far more than the helper may scan ahead of the first delivery, so
+// that blocks are left to read after the truncation however the threads run.)
 TEST(ScanLinesInBlocks, RecordsTruncatedBeforeDeliveryReadAsZeros) {
   class ReadingSink : public PointSink {
    public:
@@ -647,7 +649,7 @@ TEST(ScanLinesInBlocks, RecordsTruncatedBeforeDeliveryReadAsZeros) {
   const std::string path = dir.write("lines.reduced", testing::records(randomLines(random, 5000)));
   const ScanRequest request{0, 1e9, ScanQuantity::Intensities, {true, true, true}, 1.0};
   ReadingSink sink(path);
-  EXPECT_THROW(scanLinesInBlocks(path, request, sink, 1000), FileError);
+  EXPECT_THROW(scanLinesInBlocks(path, request, sink, 100), FileError);
   EXPECT_EQ(sink.sum, 0);
 }
 
