@@ -15,12 +15,12 @@
 // multiply-add every build fuses them.
 //
 // An arithmetic A gives: the types Real (the values) and Bits (their
-// representations), broadcast(double), add, sub, mul, div, multiplyAdd(a, b, c)
-// = a x b + c, bitsOf(Real), realOf(Bits), tableEntry(table, Bits), lowBits(Bits,
-// mask), shiftLeft(Bits, count), addBits(Bits, Bits), absolute, minimum,
-// maximum, the type Mask with lessEqual(a, b) (false for a NaN), both(Mask,
-// Mask) and all(Mask); lanes of values also kLanes, store(double*, Real) and
-// load(const double*).
+// representations), broadcast(double), sub, mul, div, multiplyAdd(a, b, c) =
+// a x b + c, bitsOf(Real), realOf(Bits), tableEntry(table, Bits), lowBits(Bits,
+// mask), shiftLeft(Bits, count), addBits(Bits, Bits) and absolute. An
+// arithmetic of lanes also gives kLanes, store(double*, Real), load(const double*), minimum,
+// maximum, and the type Mask with lessEqual(a, b) (false for a NaN), both(Mask,
+// Mask) and all(Mask).
 //
 // Internal linkage: each build compiles its own copy for its own instruction
 // set (a header included inside a build's region, see paired_build.h).
@@ -33,9 +33,7 @@ template <bool kFused>
 struct ScalarArithmetic {
   using Real = double;
   using Bits = std::uint64_t;
-  using Mask = bool;
   static Real broadcast(double value) noexcept { return value; }
-  static Real add(Real a, Real b) noexcept { return a + b; }
   static Real sub(Real a, Real b) noexcept { return a - b; }
   static Real mul(Real a, Real b) noexcept { return a * b; }
   static Real div(Real a, Real b) noexcept { return a / b; }
@@ -53,11 +51,6 @@ struct ScalarArithmetic {
   static Bits shiftLeft(Bits a, int count) noexcept { return a << count; }
   static Bits addBits(Bits a, Bits b) noexcept { return a + b; }
   static Real absolute(Real a) noexcept { return a < 0.0 ? -a : a; }
-  static Real minimum(Real a, Real b) noexcept { return b < a ? b : a; }
-  static Real maximum(Real a, Real b) noexcept { return a < b ? b : a; }
-  static Mask lessEqual(Real a, Real b) noexcept { return a <= b; }
-  static Mask both(Mask a, Mask b) noexcept { return a && b; }
-  static bool all(Mask a) noexcept { return a; }
 };
 
 // exp(x) for kExpLowest <= x <= kExpHighest.

@@ -29,7 +29,6 @@ struct EightLaneArithmetic {
   static void store(double* to, Real a) noexcept { _mm512_storeu_pd(to, a); }
   static Real load(const double* from) noexcept { return _mm512_loadu_pd(from); }
   static Real broadcast(double value) noexcept { return _mm512_set1_pd(value); }
-  static Real add(Real a, Real b) noexcept { return _mm512_add_pd(a, b); }
   static Real sub(Real a, Real b) noexcept { return _mm512_sub_pd(a, b); }
   static Real mul(Real a, Real b) noexcept { return _mm512_mul_pd(a, b); }
   static Real div(Real a, Real b) noexcept { return _mm512_div_pd(a, b); }

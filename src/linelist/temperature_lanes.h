@@ -14,7 +14,6 @@ struct FourLaneArithmetic {
   static void store(double* to, Real a) noexcept { _mm256_storeu_pd(to, a); }
   static Real load(const double* from) noexcept { return _mm256_loadu_pd(from); }
   static Real broadcast(double value) noexcept { return _mm256_set1_pd(value); }
-  static Real add(Real a, Real b) noexcept { return _mm256_add_pd(a, b); }
   static Real sub(Real a, Real b) noexcept { return _mm256_sub_pd(a, b); }
   static Real mul(Real a, Real b) noexcept { return _mm256_mul_pd(a, b); }
   static Real div(Real a, Real b) noexcept { return _mm256_div_pd(a, b); }
