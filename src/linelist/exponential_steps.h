@@ -53,6 +53,16 @@ struct ScalarArithmetic {
   static Real absolute(Real a) noexcept { return a < 0.0 ? -a : a; }
 };
 
+// exp(x) - 1 from its Taylor terms to x^7, for |x| up to ln 2 / 32.
+template <typename A>
+[[gnu::always_inline]] inline typename A::Real taylorExpMinusOne(typename A::Real x) noexcept {
+  auto sum = A::multiplyAdd(x, A::broadcast(1.0 / 5040), A::broadcast(1.0 / 720));
+  for (const double term : {1.0 / 120, 1.0 / 24, 1.0 / 6, 0.5, 1.0}) {
+    sum = A::multiplyAdd(sum, x, A::broadcast(term));
+  }
+  return A::mul(sum, x);
+}
+
 // exp(x) for kExpLowest <= x <= kExpHighest.
 template <typename A>
 [[gnu::always_inline]] inline typename A::Real exponentialInRange(typename A::Real x) noexcept {
@@ -61,13 +71,10 @@ template <typename A>
   const auto steps = A::sub(shifted, shift);
   const auto r = A::multiplyAdd(steps, A::broadcast(-kLn2Low),
                                 A::multiplyAdd(steps, A::broadcast(-kLn2High), x));
-  // The steps' integer in the low bits (kRoundingShift): its low 11 bits are j,
-  // and shifted left by 41 the representation is the integer shifted so.
+  // The steps' integer in the low bits (kRoundingShift): its low 4 bits are j,
+  // and shifted left by 48 the representation is the integer shifted so.
   const auto bits = A::bitsOf(shifted);
-  const auto expMinusOneR =
-      A::mul(A::multiplyAdd(A::multiplyAdd(r, A::broadcast(1.0 / 6), A::broadcast(0.5)), r,
-                            A::broadcast(1.0)),
-             r);
+  const auto expMinusOneR = taylorExpMinusOne<A>(r);
   const auto power =
       A::realOf(A::addBits(A::tableEntry(kExpFractions.data(), A::lowBits(bits, kExpTableSize - 1)),
                            A::shiftLeft(bits, kExpStepsShift)));
@@ -86,13 +93,7 @@ inline double exponential(double x) noexcept {
 // exp(x) - 1, without the loss of exp(x) - 1 near x = 0.
 template <typename A>
 inline double exponentialMinusOne(double x) noexcept {
-  if (A::absolute(x) < kExpm1Series) {
-    double sum = A::multiplyAdd(x, 1.0 / 5040, 1.0 / 720);
-    for (const double term : {1.0 / 120, 1.0 / 24, 1.0 / 6, 0.5, 1.0}) {
-      sum = A::multiplyAdd(sum, x, term);
-    }
-    return sum * x;
-  }
+  if (A::absolute(x) < kExpm1Series) return taylorExpMinusOne<A>(x);
   return exponential<A>(x) - 1.0;
 }
 
