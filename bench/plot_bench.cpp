@@ -3,7 +3,8 @@
 // the same file (target <= 2x at 10 million lines, <= 2.5x at 46 million), and
 // the peak memory per plotted line above the empty chart (target <= 17 bytes);
 // and the plot at 1500 K next to the plot at 296 K (target <= 1.1x, also at 46
-// million lines: NELVO_PLOT_LINES=46000000, as bench/temperature_ratios.sh runs it).
+// million lines: NELVO_PLOT_LINES=46000000, as bench/temperature_ratios.sh runs
+// it), best measured by the two in turns.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "plain_read.h"
 #include "plot/line_list_plot.h"
 #include "qt_bench_main.h"
+#include "taking_turns.h"
 
 namespace nelvo::bench {
 namespace {
@@ -39,28 +41,49 @@ void BM_PlainRead(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(plainRead(path));
 }
 
+// A chart of the window's size that plots every line with its intensity at
+// kelvin: the plot button's whole path.
+class AllLinesChart {
+ public:
+  explicit AllLinesChart(double kelvin)
+      : request_{0.0,
+                 1e9,
+                 ScanQuantity::Intensities,
+                 kAllMolecules,
+                 kIntensityFactor,
+                 temperatureScaling(kelvin, kAllMolecules)} {
+    chart_.resize(696, 441);
+    defineLineListChart(chart_);
+    plot_.applyViewState(
+        refreshViewState({kAllMolecules, PlotQuantity::Intensities, false, 0, kelvin}));
+    chart_.renderImage();  // the empty chart's drawing buffers are no memory per line
+  }
+
+  // Scans the file into the chart and draws it; returns the lines plotted.
+  std::int64_t plotAndDraw(const std::string& path) {
+    const std::int64_t lines = plot_.plot(path, request_);
+    benchmark::DoNotOptimize(chart_.renderImage());
+    return lines;
+  }
+
+ private:
+  static constexpr MoleculeSelection kAllMolecules{true, true, true};
+  LineChart chart_;
+  LineListPlot plot_{chart_};
+  const ScanRequest request_;
+};
+
 // Every line plotted with its intensity at kelvin.
 void plotAllLines(benchmark::State& state, double kelvin) {
   const std::string path = benchFile("reduced", lineCount());
-  LineChart chart;
-  chart.resize(696, 441);
-  defineLineListChart(chart);
-  LineListPlot plot(chart);
-  const MoleculeSelection all{true, true, true};
-  plot.applyViewState(refreshViewState({all, PlotQuantity::Intensities, false, 0, kelvin}));
-  const ScanRequest request{
-      0.0, 1e9, ScanQuantity::Intensities, all, kIntensityFactor, temperatureScaling(kelvin, all)};
-  chart.renderImage();  // the empty chart's drawing buffers are no memory per line
+  AllLinesChart chart(kelvin);
   // Taken once: later runs find the chunks the earlier ones released kept for reuse, which
   // count as the chart's.
   static const double emptyChart = statusBytes("VmRSS");
   static const double emptyChartAnonymous = statusBytes("RssAnon");
 
   std::int64_t lines = 0;
-  for (auto _ : state) {
-    lines = plot.plot(path, request);
-    benchmark::DoNotOptimize(chart.renderImage());
-  }
+  for (auto _ : state) lines = chart.plotAndDraw(path);
   state.counters["lines"] = static_cast<double>(lines);
   state.counters["peak_bytes_per_line"] =
       (statusBytes("VmHWM") - emptyChart) / static_cast<double>(lines);
@@ -79,9 +102,23 @@ void BM_PlotAllLinesAt1500K(benchmark::State& state) {
   plotAllLines(state, 1500);
 }
 
+// The plot at 1500 K and the plot at 296 K in turns (taking_turns.h): the
+// counter "ratio" is the first's time over the second's (target <= 1.1).
+void BM_PlotAt1500KOverPlotAt296K(benchmark::State& state) {
+  const std::string path = benchFile("reduced", lineCount());
+  AllLinesChart atReference(kReferenceKelvin);
+  AllLinesChart at1500(1500);
+  takeTurns(
+      state, [&] { atReference.plotAndDraw(path); }, [&] { at1500.plotAndDraw(path); });
+}
+
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PlotAllLines)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PlotAllLinesAt1500K)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PlotAt1500KOverPlotAt296K)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(6.0);
 
 }  // namespace
 }  // namespace nelvo::bench
