@@ -16,8 +16,9 @@
 //
 // An arithmetic A gives: the types Real (the values) and Bits (their
 // representations), broadcast(double), sub, mul, div, multiplyAdd(a, b, c) =
-// a x b + c, bitsOf(Real), realOf(Bits), tableEntry(table, Bits), lowBits(Bits,
-// mask), shiftLeft(Bits, count), addBits(Bits, Bits) and absolute. An
+// a x b + c, bitsOf(Real), realOf(Bits), fractionEntry(Bits) (the entry of
+// kExpFractions that the low kExpTableBits bits index), shiftLeft(Bits,
+// count), addBits(Bits, Bits) and absolute. An
 // arithmetic of lanes also gives kLanes, store(double*, Real), load(const double*), minimum,
 // maximum, and the type Mask with lessEqual(a, b) (false for a NaN), both(Mask,
 // Mask) and all(Mask).
@@ -46,8 +47,7 @@ struct ScalarArithmetic {
   }
   static Bits bitsOf(Real a) noexcept { return std::bit_cast<Bits>(a); }
   static Real realOf(Bits a) noexcept { return std::bit_cast<Real>(a); }
-  static Bits tableEntry(const std::uint64_t* table, Bits index) noexcept { return table[index]; }
-  static Bits lowBits(Bits a, std::uint64_t mask) noexcept { return a & mask; }
+  static Bits fractionEntry(Bits a) noexcept { return kExpFractions[a & (kExpTableSize - 1)]; }
   static Bits shiftLeft(Bits a, int count) noexcept { return a << count; }
   static Bits addBits(Bits a, Bits b) noexcept { return a + b; }
   static Real absolute(Real a) noexcept { return a < 0.0 ? -a : a; }
@@ -76,8 +76,7 @@ template <typename A>
   const auto bits = A::bitsOf(shifted);
   const auto expMinusOneR = taylorExpMinusOne<A>(r);
   const auto power =
-      A::realOf(A::addBits(A::tableEntry(kExpFractions.data(), A::lowBits(bits, kExpTableSize - 1)),
-                           A::shiftLeft(bits, kExpStepsShift)));
+      A::realOf(A::addBits(A::fractionEntry(bits), A::shiftLeft(bits, kExpStepsShift)));
   // The small part last, so that its rounding errors hardly count.
   return A::multiplyAdd(power, expMinusOneR, power);
 }

@@ -36,14 +36,11 @@ struct EightLaneArithmetic {
   static Bits bitsOf(Real a) noexcept { return _mm512_castpd_si512(a); }
   static Real realOf(Bits a) noexcept { return _mm512_castsi512_pd(a); }
   // The table's 16 entries in two registers (loaded once, out of the loops):
-  // a permutation rather than a gather.
-  static Bits tableEntry(const std::uint64_t* table, Bits index) noexcept {
+  // a permutation, which reads the low four bits alone, rather than a gather.
+  static Bits fractionEntry(Bits a) noexcept {
     static_assert(kExpTableSize == 16);
-    return _mm512_permutex2var_epi64(_mm512_loadu_si512(table), index,
-                                     _mm512_loadu_si512(table + 8));
-  }
-  static Bits lowBits(Bits a, std::uint64_t mask) noexcept {
-    return _mm512_and_si512(a, _mm512_set1_epi64(static_cast<long long>(mask)));
+    const std::uint64_t* const table = kExpFractions.data();
+    return _mm512_permutex2var_epi64(_mm512_loadu_si512(table), a, _mm512_loadu_si512(table + 8));
   }
   static Bits shiftLeft(Bits a, int count) noexcept {
     return _mm512_slli_epi64(a, static_cast<unsigned>(count));

@@ -20,11 +20,10 @@ struct FourLaneArithmetic {
   static Real multiplyAdd(Real a, Real b, Real c) noexcept { return _mm256_fmadd_pd(a, b, c); }
   static Bits bitsOf(Real a) noexcept { return _mm256_castpd_si256(a); }
   static Real realOf(Bits a) noexcept { return _mm256_castsi256_pd(a); }
-  static Bits tableEntry(const std::uint64_t* table, Bits index) noexcept {
-    return _mm256_i64gather_epi64(reinterpret_cast<const long long*>(table), index, 8);
-  }
-  static Bits lowBits(Bits a, std::uint64_t mask) noexcept {
-    return _mm256_and_si256(a, _mm256_set1_epi64x(static_cast<long long>(mask)));
+  static Bits fractionEntry(Bits a) noexcept {
+    const __m256i index = _mm256_and_si256(a, _mm256_set1_epi64x(kExpTableSize - 1));
+    return _mm256_i64gather_epi64(reinterpret_cast<const long long*>(kExpFractions.data()), index,
+                                  8);
   }
   static Bits shiftLeft(Bits a, int count) noexcept { return _mm256_slli_epi64(a, count); }
   static Bits addBits(Bits a, Bits b) noexcept { return _mm256_add_epi64(a, b); }
