@@ -272,6 +272,20 @@ bool reachesRange(const double* wavenumbers, std::int64_t count, double lower) n
   return false;
 }
 
+// Asks for the records of the batch after the next one (about 6 KB on), a
+// request per cache line, up to end. The file's pages are mapped anew for each
+// scan and lie anywhere in memory; the processor's own prefetching stops at
+// each page's end, so without this the first records of each page wait for its
+// translation and its lines. Two batches ahead gives both time to arrive.
+[[gnu::always_inline]] inline void prefetchBatchAfterNext(const char* batch,
+                                                          const char* end) noexcept {
+  constexpr std::ptrdiff_t kBatchBytes = kBatchRecords * record::kLength;
+  if (end - batch <= 2 * kBatchBytes) return;
+  const char* const ahead = batch + 2 * kBatchBytes;
+  const std::ptrdiff_t bytes = std::min(kBatchBytes, end - ahead);
+  for (std::ptrdiff_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(ahead + offset);
+}
+
 template <ScanQuantity kQuantity, bool kScaled>
 void scanInBatches(const char* text, std::int64_t count, const ScanRequest& request,
                    ScanRun& run) noexcept {
@@ -297,6 +311,7 @@ void scanInBatches(const char* text, std::int64_t count, const ScanRequest& requ
        text != end && run.end == RunEnd::Complete;) {
     const std::int64_t wanted =
         std::min<std::int64_t>(kBatchRecords, (end - text) / std::int64_t{record::kLength});
+    prefetchBatchAfterNext(text, end);
     std::int64_t known = 0;
     while (known < wanted) {
       FieldDigits digits;
